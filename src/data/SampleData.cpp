@@ -1,0 +1,439 @@
+#include "data/SampleData.h"
+
+#include "app/Exception.h"
+#include "data/ByteFields.h"
+#include "data/Chunk.h"
+#include "data/NameField.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+struct Range { int minimum, maximum, initial; };
+
+// Ranges and defaults of the parameters; start and end depend on the length.
+constexpr Range parameterRanges[SampleData::numParameters] = {
+    { 0, 127, 64 },      // Pan
+    { 0, 127, 101 },     // Level
+    { -63, 63, 0 },      // VeloInt
+    { -24, 24, 0 },      // Semitone
+    { 0, 127, 64 },      // Tune
+    { 0, 127, 127 },     // Decay
+    { 0, 127, 20 },      // Release
+    { 200, 3000, 1200 }, // original BPM, in tenths
+    { 0, 0, 0 },         // start
+    { 0, 0, 0 },         // end
+    { 0, 2, 0 },         // BPM sync: off, time stretch, pitch shift
+    { 0, 1, 1 },         // Loop
+    { 0, 1, 0 },         // Reverse
+    { 0, 1, 0 },         // Fx SW
+};
+
+// Level values of format versions 0 and 1, mapped to today's Level.
+constexpr uint8_t oldLevelTable[128] = {
+    0, 1, 2, 9, 14, 18, 22, 24, 27, 29, 31, 32, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44, 44, 45, 46,
+    47, 47, 48, 49, 49, 50, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 59, 60, 61, 62, 63, 63, 64, 65,
+    66, 66, 67, 68, 68, 69, 70, 70, 71, 71, 72, 73, 73, 74, 74, 75, 75, 76, 76, 77, 78, 78, 79, 79,
+    79, 80, 80, 81, 81, 82, 82, 83, 83, 84, 84, 84, 85, 85, 86, 86, 86, 87, 87, 88, 88, 88, 89, 89,
+    89, 90, 90, 90, 91, 91, 91, 92, 92, 92, 93, 93, 93, 94, 94, 94, 95, 95, 95, 96, 96, 96, 96, 97,
+    97, 97, 98, 98, 98, 98, 101 };
+
+constexpr int sampleRates[4] = { 48000, 24000, 12000, 6000 };
+
+constexpr int sourceNameOffset = 32;
+constexpr int sourceNameBytes = 32;
+constexpr int maxSourceNameLength = 15;   // longer names keep 13 characters and ".."
+constexpr int pcmWriteBlockBytes = 64 * 1024;
+constexpr int pcmReadBlockBytes = 1024 * 1024;
+constexpr int chunkFixedBytes = SampleData::parameterBlockSize + SampleData::headerSize + 8;
+
+int paddingAfterPcm (juce::int64 pcmBytes)
+{
+    return 16 - (int) (pcmBytes % 16);
+}
+
+void writeOrThrow (juce::OutputStream& stream, const void* data, size_t size, const char* key)
+{
+    if (! stream.write (data, size))
+        throw Exception (key);
+}
+
+// Reads exactly count bytes, growing the block as data arrives so that a
+// damaged count cannot make us allocate more than the stream holds.
+bool readExactly (juce::InputStream& stream, juce::MemoryBlock& block, juce::int64 count)
+{
+    block.reset();
+
+    while ((juce::int64) block.getSize() < count)
+    {
+        const auto wanted = (int) std::min<juce::int64> (pcmReadBlockBytes, count - (juce::int64) block.getSize());
+        const auto oldSize = block.getSize();
+        block.setSize (oldSize + (size_t) wanted);
+
+        if (stream.read (static_cast<char*> (block.getData()) + oldSize, wanted) != wanted)
+            return false;
+    }
+    return true;
+}
+}
+
+SampleData::SampleData()
+{
+    resetParameters();
+}
+
+SampleData::SampleData (const SampleData& other)
+    : AudioBuffer (other), Data(),
+      name (other.name), sourceFileName (other.sourceFileName),
+      parameters (other.parameters), headerFlag (other.headerFlag)
+{
+}
+
+int SampleData::getParameterMinimum (int index) const
+{
+    return parameterRanges[index].minimum;
+}
+
+int SampleData::getParameterMaximum (int index) const
+{
+    if (index == start || index == end)
+        return std::max (0, getNumFrames() - 2);
+
+    return parameterRanges[index].maximum;
+}
+
+int SampleData::getParameterDefault (int index)
+{
+    return parameterRanges[index].initial;
+}
+
+void SampleData::setParameter (int index, int value)
+{
+    parameters[(size_t) index] = juce::jlimit (getParameterMinimum (index), getParameterMaximum (index), value);
+}
+
+void SampleData::resetParameters()
+{
+    for (int i = 0; i < numParameters; ++i)
+        parameters[(size_t) i] = parameterRanges[i].initial;
+}
+
+void SampleData::setName (const juce::String& newName)
+{
+    NameField::assign (name, newName);
+}
+
+void SampleData::setSourceFileName (const juce::String& newName)
+{
+    sourceFileName = newName.length() > maxSourceNameLength ? newName.substring (0, 13) + ".."
+                                                            : newName;
+}
+
+void SampleData::buildParameterBlock (uint8_t* block) const
+{
+    std::memset (block, 0xFF, parameterBlockSize);
+    NameField::write (name, block);
+
+    block[8] = (uint8_t) ((parameters[loop] << 7) | (parameters[bpmSync] << 5)
+                          | (parameters[reverse] << 4) | (parameters[fxSw] << 3));
+    ByteFields::putLittleEndian32 (block + 12, parameters[start]);
+    ByteFields::putLittleEndian32 (block + 16, parameters[end]);
+    block[20] = (uint8_t) parameters[decay];
+    block[21] = (uint8_t) parameters[release];
+    block[23] = (uint8_t) parameters[level];
+    block[24] = (uint8_t) parameters[pan];
+    block[25] = (uint8_t) (parameters[semitone] + 64);
+    block[26] = (uint8_t) parameters[tune];
+    block[27] = (uint8_t) (parameters[veloInt] + 64);
+
+    // The source name must fit in 32 bytes with its terminating zero.
+    auto source = sourceFileName;
+    while (source.isNotEmpty() && source.getNumBytesAsUTF8() + 1 > (size_t) sourceNameBytes)
+        source = source.dropLastCharacters (2);
+
+    std::memset (block + sourceNameOffset, 0, sourceNameBytes);
+    std::memcpy (block + sourceNameOffset, source.toRawUTF8(), source.getNumBytesAsUTF8());
+}
+
+void SampleData::parseParameterBlock (const uint8_t* block)
+{
+    setName (NameField::read (block));
+
+    const int flags = block[8];
+    setParameter (loop, (flags >> 7) & 1);
+    setParameter (bpmSync, (flags >> 5) & 3);
+    setParameter (reverse, (flags >> 4) & 1);
+    setParameter (fxSw, (flags >> 3) & 1);
+    setParameter (start, ByteFields::getLittleEndian32 (block + 12));
+    setParameter (end, ByteFields::getLittleEndian32 (block + 16));
+    setParameter (decay, block[20]);
+    setParameter (release, block[21]);
+    setParameter (level, block[23]);
+    setParameter (pan, block[24]);
+    setParameter (semitone, block[25] - 64);
+    setParameter (tune, block[26]);
+    setParameter (veloInt, block[27] == 0xFF ? 0 : block[27] - 64);
+
+    if (block[sourceNameOffset] == 0xFF)
+    {
+        sourceFileName.clear();
+    }
+    else
+    {
+        const auto* text = reinterpret_cast<const char*> (block + sourceNameOffset);
+        setSourceFileName (juce::String::fromUTF8 (text, (int) strnlen (text, sourceNameBytes)));
+    }
+}
+
+int SampleData::rateCodeForSampleRate (double rate)
+{
+    for (int code = 0; code < 4; ++code)
+        if (rate == sampleRates[code])
+            return code;
+
+    return 0;
+}
+
+void SampleData::buildHeader (uint8_t* header) const
+{
+    ByteFields::putLittleEndian32 (header, getPcmByteCount());
+    ByteFields::putLittleEndian16 (header + 4, parameters[originalBpm]);
+    header[6] = (uint8_t) ((getNumChannels() == 2 ? 1 : 0)
+                           | (rateCodeForSampleRate (sampleRate) << 2)
+                           | (headerFlag ? 0 : 0x20));
+    header[7] = 0xFF;
+}
+
+int SampleData::getPcmByteCount() const
+{
+    return getNumChannels() * getNumFrames() * 2;
+}
+
+int32_t SampleData::pcmByteCountOfHeader (const uint8_t* header)
+{
+    return ByteFields::getLittleEndian32 (header);
+}
+
+double SampleData::sampleRateOfHeader (const uint8_t* header)
+{
+    const int code = (header[6] >> 2) & 7;
+    return code >= 1 && code <= 3 ? sampleRates[code] : sampleRates[0];
+}
+
+int SampleData::channelsOfHeader (const uint8_t* header)
+{
+    return (header[6] & 1) + 1;
+}
+
+int16_t SampleData::encodeSampleValue (float x)
+{
+    if (std::isnan (x))
+        return 0;
+
+    const double scaled = std::trunc ((double) x * 32768.0);
+    return (int16_t) juce::jlimit (-32768.0, 32767.0, scaled);
+}
+
+float SampleData::decodeSampleValue (int16_t v)
+{
+    return (float) v * (1.0f / 32768.0f);
+}
+
+int SampleData::encodePcm (uint8_t* dest, int capacity, int firstFrame) const
+{
+    const int channels = getNumChannels();
+    const int frameBytes = channels * 2;
+    const int frames = juce::jlimit (0, std::max (0, getNumFrames() - firstFrame), capacity / std::max (1, frameBytes));
+
+    for (int f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            ByteFields::putBigEndian16 (dest + f * frameBytes + c * 2,
+                                        encodeSampleValue (audio.getSample (c, firstFrame + f)));
+
+    return frames * frameBytes;
+}
+
+void SampleData::decodeHeaderAndPcm (const uint8_t* header, const uint8_t* pcm, juce::int64 pcmBytesAvailable,
+                                     bool reclampParameters)
+{
+    setParameter (originalBpm, ByteFields::getLittleEndianU16 (header + 4));
+    headerFlag = (header[6] & 0x20) == 0;
+
+    const int channels = channelsOfHeader (header);
+    const int frames = std::max (0, pcmByteCountOfHeader (header)) / channels / 2;
+    resize (channels, frames, sampleRateOfHeader (header), false);
+
+    const int framesAvailable = (int) std::min<juce::int64> (frames, std::max<juce::int64> (0, pcmBytesAvailable) / (channels * 2));
+
+    for (int c = 0; c < channels; ++c)
+    {
+        auto* out = audio.getWritePointer (c);
+
+        for (int f = 0; f < framesAvailable; ++f)
+            out[f] = decodeSampleValue (ByteFields::getBigEndian16 (pcm + (f * channels + c) * 2));
+    }
+
+    if (reclampParameters)
+        for (int i = 0; i < numParameters; ++i)
+            setParameter (i, parameters[(size_t) i]);
+}
+
+void SampleData::copyParametersFrom (const SampleData& other)
+{
+    setName (other.name);
+    setSourceFileName (other.sourceFileName);
+
+    for (int i = 0; i < numParameters; ++i)
+        setParameter (i, other.parameters[(size_t) i]);
+
+    headerFlag = other.headerFlag;
+}
+
+void SampleData::copyFrom (const SampleData& other)
+{
+    copyAudioFrom (other);
+    copyParametersFrom (other);
+}
+
+juce::int64 SampleData::getMemorySize() const
+{
+    const auto bytes = (juce::int64) getPcmByteCount();
+    return (bytes + memoryGranule - 1) / memoryGranule * memoryGranule;
+}
+
+int SampleData::getChunkSize() const
+{
+    const int n = getPcmByteCount();
+    return Chunk::headerSize + chunkFixedBytes + n + paddingAfterPcm (n);
+}
+
+void SampleData::writePcm (juce::OutputStream& stream) const
+{
+    const int frameBytes = getNumChannels() * 2;
+    const int framesPerBlock = pcmWriteBlockBytes / frameBytes;
+    juce::HeapBlock<uint8_t> block ((size_t) pcmWriteBlockBytes);
+
+    for (int frame = 0; frame < getNumFrames(); frame += framesPerBlock)
+    {
+        const int bytes = encodePcm (block.get(), framesPerBlock * frameBytes, frame);
+        writeOrThrow (stream, block.get(), (size_t) bytes, "Error_FileFailedToWriteSampleData");
+    }
+}
+
+bool SampleData::writeTo (juce::OutputStream& stream)
+{
+    const int payloadSize = getChunkSize() - Chunk::headerSize;
+
+    ChunkWriter chunk;
+    chunk.chunkId = chunkId;
+    chunk.payloadSize = payloadSize;
+    chunk.childCount = 1;
+    chunk.childSize = payloadSize;
+    if (! chunk.writeTo (stream))
+        throw Exception ("Error_FileFailedToWriteSampleHeader");
+
+    uint8_t block[parameterBlockSize];
+    buildParameterBlock (block);
+    writeOrThrow (stream, block, sizeof (block), "Error_FileFailedToWriteSampleParameter");
+
+    uint8_t header[headerSize + 8];
+    buildHeader (header);
+    std::memset (header + headerSize, 0xFF, 8);
+    writeOrThrow (stream, header, sizeof (header), "Error_FileFailedToWriteSampleParameter");
+
+    writePcm (stream);
+
+    uint8_t padding[16];
+    std::memset (padding, 0xFF, sizeof (padding));
+    writeOrThrow (stream, padding, (size_t) paddingAfterPcm (getPcmByteCount()), "Error_FileFailedToWriteSampleData");
+    return true;
+}
+
+void SampleData::upgradeParameterBlock (uint8_t* block, int formatVersion)
+{
+    if (formatVersion <= 0)
+    {
+        block[25] = 64;
+        block[26] = 64;
+    }
+    if (formatVersion <= 1)
+        block[23] = oldLevelTable[std::min<int> (block[23], 127)];
+    if (formatVersion <= 2)
+        block[27] = 64;
+}
+
+bool SampleData::readFrom (juce::InputStream& stream)
+{
+    ChunkReader chunk;
+
+    if (! chunk.readFrom (stream, chunkId))
+        throw Exception ("Error_FileFailedToReadSampleHeader");
+
+    uint8_t block[parameterBlockSize];
+    uint8_t header[headerSize];
+
+    if (stream.read (block, parameterBlockSize) != parameterBlockSize
+        || stream.read (header, headerSize) != headerSize)
+        throw Exception ("Error_FileFailedToReadSampleParameter");
+
+    stream.skipNextBytes (8);
+
+    // The PCM must lie inside the chunk: a count that points past it can
+    // only come from a damaged file.
+    const juce::int64 pcmBytes = std::max (0, pcmByteCountOfHeader (header));
+    juce::MemoryBlock pcm;
+
+    if (pcmBytes > (juce::int64) chunk.payloadSize - chunkFixedBytes || ! readExactly (stream, pcm, pcmBytes))
+        throw Exception ("Error_FileFailedToReadSampleData");
+
+    upgradeParameterBlock (block, chunk.formatVersion);
+    decodeHeaderAndPcm (header, static_cast<const uint8_t*> (pcm.getData()), (juce::int64) pcm.getSize(), false);
+    parseParameterBlock (block);
+
+    stream.setPosition (chunk.chunkEnd());
+    return true;
+}
+
+void SampleData::resetToDefaults()
+{
+    resize (2, 0, 48000.0, false);
+    name = defaultName;
+    sourceFileName.clear();
+    resetParameters();
+    headerFlag = true;
+}
+
+SampleSet::SampleSet()
+{
+    for (int i = 0; i < numSamples; ++i)
+        addChild (std::make_unique<SampleData>());
+}
+
+SampleData& SampleSet::getSample (int index) const
+{
+    return static_cast<SampleData&> (getChild (index));
+}
+
+void SampleSet::setCurrentSampleIndex (int index)
+{
+    currentIndex = juce::jlimit (0, numSamples - 1, index);
+}
+
+juce::int64 SampleSet::getMemoryUsed() const
+{
+    juce::int64 total = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+        total += getSample (i).getMemorySize();
+
+    return total;
+}
+
+void SampleSet::copyFrom (const SampleSet& other)
+{
+    for (int i = 0; i < numSamples; ++i)
+        getSample (i).copyFrom (other.getSample (i));
+
+    currentIndex = other.currentIndex;
+}

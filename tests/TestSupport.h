@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace TestSupport
+{
+    using Bytes = std::vector<uint8_t>;
+
+    // Builds a byte vector from pieces: numbers as single bytes, strings as
+    // their characters, and repeated fill bytes.
+    struct ByteBuilder
+    {
+        Bytes bytes;
+
+        ByteBuilder& add (std::initializer_list<int> values)
+        {
+            for (int v : values)
+                bytes.push_back ((uint8_t) v);
+            return *this;
+        }
+        ByteBuilder& text (const std::string& s)
+        {
+            bytes.insert (bytes.end(), s.begin(), s.end());
+            return *this;
+        }
+        ByteBuilder& fill (int value, size_t count)
+        {
+            bytes.insert (bytes.end(), count, (uint8_t) value);
+            return *this;
+        }
+        ByteBuilder& le16 (int v) { return add ({ v & 0xff, (v >> 8) & 0xff }); }
+        ByteBuilder& le32 (int v)
+        {
+            const auto u = (uint32_t) v;
+            return add ({ (int) (u & 0xff), (int) ((u >> 8) & 0xff), (int) ((u >> 16) & 0xff), (int) (u >> 24) });
+        }
+    };
+
+    inline Bytes bytesOf (const juce::MemoryOutputStream& stream)
+    {
+        auto* p = static_cast<const uint8_t*> (stream.getData());
+        return Bytes (p, p + stream.getDataSize());
+    }
+
+    // Lets the message loop deliver what was posted until the condition
+    // holds or the time is up; answers whether it holds.
+    template <typename Condition>
+    bool dispatchUntil (Condition condition, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        return condition();
+    }
+
+    // A folder of its own for one test, deleted at the end of the test.
+    struct TemporaryFolder
+    {
+        juce::File folder = juce::File::createTempFile ("plovara-test");
+        TemporaryFolder() { folder.createDirectory(); }
+        ~TemporaryFolder() { folder.deleteRecursively(); }
+    };
+}
