@@ -135,7 +135,10 @@ private:
         if (data == nullptr || ! data->isModified())
         {
             signalPending = false;
-            quit();
+            if (host != nullptr)
+                host->quitApplication();
+            else
+                quit();
         }
         else if (gui != nullptr && ! gui->isBusy())
         {

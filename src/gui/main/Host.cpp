@@ -24,6 +24,7 @@
 #include "gui/dialogs/JuceFileChoosers.h"
 #include "gui/dialogs/ThreadRunningDialog.h"
 #include "gui/main/ActionCommandTarget.h"
+#include "gui/main/EventLoopWaker.h"
 #include "gui/main/GuiController.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/MenuBarManager.h"
@@ -248,9 +249,15 @@ void Host::setCurrentSample (int index)
     setWaveSelection ({});
 }
 
+// A quit requested inside a modal loop (the unsaved-changes question) would
+// otherwise wait for the next event before the program ends.
 void Host::quitApplication()
 {
     juce::JUCEApplicationBase::quit();
+
+    if (quitWaker == nullptr)
+        quitWaker = std::make_unique<EventLoopWaker>();
+    quitWaker->wake();
 }
 
 // The device named on the command line or by PLOVARA_DEVICE. A port that

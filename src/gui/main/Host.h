@@ -21,6 +21,7 @@ class DataCenter;
 class DebugLogger;
 class DeviceChangeNotifier;
 class DeviceConnection;
+class EventLoopWaker;
 class FileFormatManager;
 class FileManager;
 class FontManager;
@@ -138,6 +139,7 @@ private:
     std::unique_ptr<FileManager> fileManager;
     std::unique_ptr<ReceiveBankSelectionState> receiveSelection;
     std::unique_ptr<WriteBankSelectionState> writeSelection;
+    std::unique_ptr<EventLoopWaker> quitWaker;
     std::unique_ptr<ActionManager> actionManager;
     std::unique_ptr<ActionCommandTarget> commandTarget;
     std::unique_ptr<MenuBarManager> menuBar;
