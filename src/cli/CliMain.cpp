@@ -80,8 +80,13 @@ void printOverview (std::ostream& stream, const std::vector<std::unique_ptr<CliC
            << "             command succeeds\n\n"
            << "Commands:\n";
 
+    // The summaries line up one space after the longest name.
+    int nameWidth = 0;
     for (auto& command : commands)
-        stream << "  " << command->getName().paddedRight (' ', 16).toStdString()
+        nameWidth = juce::jmax (nameWidth, command->getName().length() + 2);
+
+    for (auto& command : commands)
+        stream << "  " << command->getName().paddedRight (' ', nameWidth).toStdString()
                << command->getSummary().toStdString() << "\n";
 
     stream << "\nExit status: 0 success, 1 the operation failed, 2 usage error.\n";

@@ -1,5 +1,6 @@
 #include "app/Exception.h"
 #include "cli/CliCommand.h"
+#include "device/virtual/DemoBanks.h"
 #include "device/virtual/VirtualDeviceServer.h"
 #include "device/virtual/VirtualPlovaraState.h"
 
@@ -17,15 +18,18 @@ public:
     juce::String getSummary() const override { return "serve an emulated Plovara on a socket"; }
     juce::String getUsage() const override
     {
-        return "usage: plovara-cli virtual-device --socket PATH [--state FILE.plvr_all] [--reply-delay MS]\n"
+        return "usage: plovara-cli virtual-device --socket PATH [--state FILE.plvr_all] [--demo] [--reply-delay MS]\n"
                "                                  [--unplug-after-bytes N] [--stop-answering-after N]\n"
                "                                  [--not-ready] [--protect]\n\n"
                "Serves an emulated Plovara on a Unix socket at PATH until interrupted\n"
-               "(SIGINT or SIGTERM). Other runs of the tool reach it with\n"
+               "(SIGINT or SIGTERM). Other runs of the tool and the editor reach it with\n"
                "--device socket:PATH. The device starts in its initial state, or with\n"
                "the memory kept in FILE when FILE exists; when interrupted it writes its\n"
-               "memory to FILE. --reply-delay makes every reply of the device come MS\n"
-               "milliseconds late, as a slow device would.\n\n"
+               "memory to FILE, and SIGUSR1 writes it at once and goes on serving.\n"
+               "--demo fills the banks with the editor's demo sounds, patterns and\n"
+               "effects when FILE does not exist (or without --state). --reply-delay\n"
+               "makes every reply of the device come MS milliseconds late, as a slow\n"
+               "device would.\n\n"
                "Faults, for trying out how the program copes:\n"
                "  --unplug-after-bytes N   the connection drops once the device sent N more\n"
                "                           bytes (replies and bulk data; once only)\n"
@@ -54,6 +58,8 @@ public:
         {
             if (stateFile.existsAsFile())
                 VirtualPlovaraState::loadFromFile (*device, stateFile);
+            else if (options.demo)
+                DemoBanks::fill (*device);
 
             // Protect is a switch of the global data, so it goes on over the kept memory.
             if (options.protect)
@@ -70,6 +76,7 @@ public:
         sigemptyset (&signals);
         sigaddset (&signals, SIGINT);
         sigaddset (&signals, SIGTERM);
+        sigaddset (&signals, SIGUSR1);
         pthread_sigmask (SIG_BLOCK, &signals, nullptr);
 
         VirtualDeviceServer server (device, path);
@@ -80,7 +87,10 @@ public:
         context.err << "Serving a virtual Plovara on " << path.toStdString() << std::endl;
 
         int received = 0;
-        sigwait (&signals, &received);
+        while (sigwait (&signals, &received) == 0 && received == SIGUSR1)
+            if (stateFile != juce::File() && saveState (context, *device, stateFile) == CliExit::success)
+                context.err << "Memory written to " << stateFile.getFullPathName().toStdString() << std::endl;
+
         server.stop();
         return stateFile == juce::File() ? CliExit::success : saveState (context, *device, stateFile);
     }
@@ -91,6 +101,7 @@ private:
         juce::String socketPath, statePath;
         VirtualPlovara::Faults faults;
         bool protect = false;
+        bool demo = false;
     };
 
     // A count of the command line, or -1 when the text is none.
@@ -114,6 +125,12 @@ private:
             if (option == "--protect")
             {
                 options.protect = true;
+                continue;
+            }
+
+            if (option == "--demo")
+            {
+                options.demo = true;
                 continue;
             }
 

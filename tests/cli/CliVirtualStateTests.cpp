@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "cli/CliRunner.h"
+#include "cli/ServedDevice.h"
 
 #include "device/virtual/VirtualPlovaraState.h"
 
@@ -97,4 +98,20 @@ TEST (CliVirtualState, TheServedDeviceStartsFromItsStateAndWritesItWhenTerminate
 
     ASSERT_TRUE (state.existsAsFile()) << "written again when terminated";
     EXPECT_EQ (describe (temp.folder, "served.plvr_all")["banks"][2]["name"].toString(), "SERVED");
+}
+
+TEST (CliVirtualState, TheServedDemoDeviceWritesItsMemoryOnSigusr1AndGoesOnServing)
+{
+    TemporaryFolder temp;
+    const auto state = temp.folder.getChildFile ("demo.plvr_all");
+    ServedDevice device (temp.folder, { "--state", state.getFullPathName(), "--demo" });
+
+    kill (device.pid, SIGUSR1);
+    ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return state.existsAsFile(); }, 10000));
+    const auto json = describe (temp.folder, "demo.plvr_all");
+    EXPECT_EQ (json["banks"][0]["name"].toString(), "HOUSE");
+    EXPECT_EQ (json["banks"][0]["sampleNames"][0].toString(), "KICK");
+
+    auto identify = runCli ({ "--device", device.deviceOption(), "identify" }, temp.folder);
+    EXPECT_EQ (identify.exitCode, 0) << identify.err;
 }
