@@ -163,7 +163,7 @@ namespace CommandTestSupport
         std::unique_ptr<DataCenter> dataCenter;
         std::unique_ptr<AudioPlayerManager> players;
         std::shared_ptr<VirtualPlovara> plovara = std::make_shared<VirtualPlovara>();
-        mutable DeviceConnection device { { UsbSessionManager::virtualPort, {}, plovara } };
+        mutable DeviceConnection device { { UsbSessionManager::virtualPort, {}, plovara, {}, false } };
         mutable juce::UndoManager history { 10000000, 1 };
         mutable TestCommandGui gui;
         bool guiPresent = true;
