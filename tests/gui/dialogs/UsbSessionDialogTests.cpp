@@ -31,7 +31,7 @@ struct SessionDialogTest : ::testing::Test
     TestSupport::ScopedBufferIds bufferIds;
     SingletonReference<MessageEngine> engine;
     std::shared_ptr<VirtualPlovara> plovara = std::make_shared<VirtualPlovara>();
-    DeviceConnection device { { UsbSessionManager::virtualPort, {}, plovara } };
+    DeviceConnection device { { UsbSessionManager::virtualPort, {}, plovara, {}, false } };
     UsbSessionManager& manager = device.getManager();
 
     void slowDown (int replyDelayMs)
