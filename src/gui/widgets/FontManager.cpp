@@ -59,12 +59,13 @@ int styleFlagsOf (const juce::String& style)
 }
 
 FontManager::FontManager()
-    : FontManager (fontTableName)
+    : FontManager (fontTableName, ResourceLanguage::current())
 {
 }
 
-FontManager::FontManager (const juce::String& tableName)
-    : table (ResourceFiles::loadXml (tableName, ResourceLanguage::current()))
+FontManager::FontManager (const juce::String& tableName, const juce::String& language)
+    : table (ResourceFiles::loadXml (tableName, language)),
+      japanese (language == ResourceLanguage::japanese)
 {
 }
 
@@ -80,7 +81,7 @@ juce::Font FontManager::getFont (const juce::String& fontName) const
     const auto sizeText = entry->getStringAttribute ("FontSize").trim();
     const float size = juce::jlimit (0.1f, 10000.0f, sizeText.isEmpty() ? defaultSize : sizeText.getFloatValue());
     const int style = styleFlagsOf (entry->getStringAttribute ("FontStyle"));
-    const auto face = resolveFace (entry->getStringAttribute ("FontName"));
+    const auto face = japanese ? juce::String() : resolveFace (entry->getStringAttribute ("FontName"));
 
     return face.isEmpty() ? juce::Font (size, style) : juce::Font (face, size, style);
 }

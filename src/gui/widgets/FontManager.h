@@ -16,13 +16,16 @@ public:
     static constexpr float defaultSize = 15.0f;
 
     FontManager();
-    explicit FontManager (const juce::String& tableName);
+    FontManager (const juce::String& tableName, const juce::String& language);
     ~FontManager();
 
     bool isLoaded() const noexcept { return table != nullptr; }
 
     // The font of a GUI element; the default font of size 15 when the name
-    // has no entry or the table is missing.
+    // has no entry or the table is missing. With the Japanese texts every
+    // font is of the default face: the named Latin faces have no Japanese
+    // characters, and the font engine does not fall back to another face
+    // for them (they were drawn as boxes).
     juce::Font getFont (const juce::String& fontName) const;
 
     // The same through the shared instance; the default font without one.
@@ -41,4 +44,5 @@ public:
 
 private:
     std::unique_ptr<juce::XmlElement> table;
+    const bool japanese;
 };

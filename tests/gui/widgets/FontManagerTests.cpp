@@ -61,12 +61,27 @@ TEST (FontManager, GivesEveryFontOfTheTable)
     }
 }
 
+// The named Latin faces have no Japanese characters.
+TEST (FontManager, WithTheJapaneseTextsEveryFontIsOfTheDefaultFace)
+{
+    const FontManager fonts ("FontInformations_Windows", ResourceLanguage::japanese);
+
+    for (const auto& entry : fontTable)
+    {
+        SCOPED_TRACE (entry.name);
+        const auto font = fonts.getFont (entry.name);
+        EXPECT_EQ (font.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+        EXPECT_FLOAT_EQ (font.getHeight(), entry.size);
+        EXPECT_EQ (font.getStyleFlags(), entry.style);
+    }
+}
+
 TEST (FontManager, UnknownNamesAndAMissingTableGiveTheDefaultFont)
 {
     const FontManager fonts;
     expectDefaultFont (fonts.getFont ("NoSuchFont"));
 
-    const FontManager missing ("NoSuchTable");
+    const FontManager missing ("NoSuchTable", ResourceLanguage::english);
     EXPECT_FALSE (missing.isLoaded());
     expectDefaultFont (missing.getFont ("BankNameLabel"));
 
