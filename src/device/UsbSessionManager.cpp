@@ -118,7 +118,10 @@ bool UsbSessionManager::openPort()
     switch (access->open())
     {
         case UsbAccess::opened:
+            // Announced as when a device arrives, so the connection
+            // indicator also lights when a session opened the port.
             portOpen = true;
+            MessageEngine::broadcast (MessageIds::sessionManagerEvent, 1);
             return true;
         case UsbAccess::noCompatibleDriver: throw Exception ("Error_UsbNotInstalledTavirDriver");
         case UsbAccess::deviceNotFound:     throw Exception ("Error_UsbDeviceNotFound");

@@ -297,19 +297,21 @@ TEST_F (ManagerFixture, ParameterChangesGoOnlyWhileNoSessionRuns)
     EXPECT_EQ (device->getBank (0).samples[0].parameters[24], 6);
 }
 
-TEST_F (ManagerFixture, UnpluggingClosesThePortAndPluggingOpensIt)
+TEST_F (ManagerFixture, OpeningClosingAndReopeningThePortAreAnnounced)
 {
     ASSERT_TRUE (manager->openPort());
     ASSERT_TRUE (manager->isPortOpen());
+    ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return broadcasts.arguments.size() == 1; }));
+    EXPECT_TRUE (manager->openPort()) << "already open: no second announcement";
 
     VirtualUsbBus::getInstance().unplug (*device);
-    ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return ! broadcasts.arguments.empty(); }));
+    ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return broadcasts.arguments.size() >= 2; }));
     EXPECT_FALSE (manager->isPortOpen());
     EXPECT_FALSE (manager->getAccess()->isOpen());
 
     VirtualUsbBus::getInstance().plug (device);
-    ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return broadcasts.arguments.size() >= 2; }));
-    EXPECT_EQ (broadcasts.arguments, (std::vector<int> { 0, 1 }));
+    ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return broadcasts.arguments.size() >= 3; }));
+    EXPECT_EQ (broadcasts.arguments, (std::vector<int> { 1, 0, 1 }));
     EXPECT_TRUE (manager->isPortOpen());
     EXPECT_TRUE (manager->isDeviceConnected());
 }
