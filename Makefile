@@ -20,7 +20,7 @@ FUZZ_CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=clang -D
                     -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only -DNDEBUG" \
                     -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only -DNDEBUG" -DPLOVARA_FUZZ=ON
 
-.PHONY: deps configure build run demo package test test-sanitize test-tsan fuzz-build fuzz fuzz-smoke fuzz-seeds bench soak clean
+.PHONY: deps configure build run demo package screenshots test test-sanitize test-tsan fuzz-build fuzz fuzz-smoke fuzz-seeds bench soak clean
 
 deps:
 	@scripts/install-deps
@@ -50,6 +50,12 @@ demo: configure
 package: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara-editor plovara-cli
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# Every page and window of the editor in English and Japanese, into
+# docs/screenshots (the editor driven on a display of its own).
+screenshots: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara-editor plovara-cli plovara_screenshots
+	$(BUILD_DIR)/tools/screenshots/plovara_screenshots $(BUILD_DIR)/plovara-editor $(BUILD_DIR)/plovara-cli docs/screenshots
 
 test: build
 	$(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

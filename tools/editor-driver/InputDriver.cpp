@@ -29,6 +29,11 @@ bool xdotool (juce::StringArray arguments)
 
 namespace InputDriver
 {
+bool moveMouse (juce::Point<int> screenPoint)
+{
+    return xdotool (moveTo (screenPoint));
+}
+
 bool click (juce::Point<int> screenPoint)
 {
     auto arguments = moveTo (screenPoint);

@@ -9,6 +9,7 @@
 namespace InputDriver
 {
     // Each false when the program could not be run.
+    bool moveMouse (juce::Point<int> screenPoint);
     bool click (juce::Point<int> screenPoint);
     bool doubleClick (juce::Point<int> screenPoint);
 
