@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <csignal>
@@ -207,4 +208,19 @@ juce::Image VirtualDisplay::capture (juce::Rectangle<int> area) const
 
     XDestroyImage (pixels);
     return image;
+}
+
+bool VirtualDisplay::clickAt (juce::Point<int> screenPoint) const
+{
+    if (connection == nullptr)
+        return false;
+
+    auto* display = xDisplay (connection);
+    XTestFakeMotionEvent (display, -1, screenPoint.x, screenPoint.y, CurrentTime);
+    XTestFakeButtonEvent (display, Button1, True, CurrentTime);
+    XSync (display, False);
+    juce::Thread::sleep (30);
+    XTestFakeButtonEvent (display, Button1, False, CurrentTime);
+    XSync (display, False);
+    return true;
 }

@@ -45,6 +45,12 @@ public:
     // What the screen shows in the area.
     juce::Image capture (juce::Rectangle<int> area) const;
 
+    // A click of the left button through the server's test extension, sent
+    // from this process: for timing from the moment the button goes up
+    // (InputDriver clicks through xdotool, whose start takes a while).
+    // Returns when the release has been sent.
+    bool clickAt (juce::Point<int> screenPoint) const;
+
 private:
     pid_t serverPid = 0;
     juce::String name;
