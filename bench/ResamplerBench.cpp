@@ -169,6 +169,7 @@ void BM_Resample44To48_SpeedOverSoxrHigh (benchmark::State& state)
     }
     state.counters["cpu_ratio"] = soxr.cpu / ours.cpu;
     state.counters["wall_ratio"] = soxr.wall / ours.wall;
+    state.counters["ours_cpu"] = ours.cpu; state.counters["soxr_cpu"] = soxr.cpu;
 }
 }
 

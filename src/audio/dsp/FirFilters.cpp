@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr int besselTerms = 15;
@@ -11,6 +15,21 @@ constexpr double engineAttenuation = 100.0;
 int clampChannels (int channels)
 {
     return std::clamp (channels, 0, CFirLpfBase::maxChannels);
+}
+
+// to[n − 1 − i] = from[i], four at a time where the processor can.
+void copyReversed (const float* from, int n, float* to)
+{
+    int i = 0;
+#if defined (__SSE2__)
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 v = _mm_loadu_ps (from + i);
+        _mm_storeu_ps (to + n - 4 - i, _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 1, 2, 3)));
+    }
+#endif
+    for (; i < n; ++i)
+        to[n - 1 - i] = from[i];
 }
 
 std::vector<AlignedFloats> makeRings (int count, size_t floatsEach)
@@ -212,31 +231,28 @@ void CFscBase::buildTables (const COversamplingFilterCoeffs& coeffs, int taps)
 
 void CFscBase::push (const float* const* inputs, int frame, int count)
 {
-    for (int c = 0; c < numChannels; ++c)
+    // Input i goes to historyIndex − 1 − i, so the frames fill the rings
+    // downwards in at most two stretches: down to index 0, then from the top.
+    for (int pushed = 0; pushed < count;)
     {
-        float* ring = ringData[(size_t) c];
-        const float* in = inputs[c] + frame;
-        int index = historyIndex;
-        for (int i = 0; i < count; ++i)
+        const int top = (historyIndex - pushed - 1) & ringMask;
+        const int stretch = std::min (count - pushed, top + 1);
+        for (int c = 0; c < numChannels; ++c)
         {
-            index = (index - 1) & ringMask;
-            ring[index] = in[i];
-            ring[index + ringSize] = in[i];
+            const float* in = inputs[c] + frame + pushed;
+            float* ring = ringData[(size_t) c] + top - stretch + 1;
+            copyReversed (in, stretch, ring);
+            copyReversed (in, stretch, ring + ringSize);
         }
+        pushed += stretch;
     }
     historyIndex = (historyIndex - count) & ringMask;
 }
 
-PhaseJob CFscBase::jobFor (int phase, int historyOffset) const
-{
-    PhaseJob job = phases[(size_t) phase];
-    job.historyOffset = historyOffset;
-    return job;
-}
-
 void CFscBase::phaseSums (const FirKernels& kernels, int phase, float* sums) const
 {
-    const PhaseJob job = jobFor (phase, historyIndex);
+    const PhaseJob& table = phases[(size_t) phase];
+    const PhaseJob job { table.coeffs, table.taps, historyIndex };
     float* outputs[maxChannels];
     for (int c = 0; c < numChannels; ++c)
         outputs[c] = sums + c;
@@ -290,14 +306,23 @@ int CFsConverter::planRun (int count)
     // The next output's phase, and how many inputs of the run it needs.
     int phase = (int) (phaseAccumulator % upFactor);
     int needed = (int) (phaseAccumulator / upFactor) + 1;
+    const int wholeInputsPerStep = step / upFactor;
+    const int phasesPerStep = step % upFactor;
     int planned = 0;
 
     while (needed <= count)
     {
         // Its newest input will lie `needed` places before the current one.
-        jobs[(size_t) planned++] = jobFor (phase, (historyIndex - needed) & ringMask);
-        for (phase += step; phase >= upFactor; phase -= upFactor)
+        const PhaseJob& table = phases[(size_t) phase];
+        jobs[(size_t) planned++] = { table.coeffs, table.taps, (historyIndex - needed) & ringMask };
+
+        phase += phasesPerStep;
+        needed += wholeInputsPerStep;
+        if (phase >= upFactor)
+        {
+            phase -= upFactor;
             ++needed;
+        }
     }
 
     phaseAccumulator = (int64_t) (needed - 1 - count) * upFactor + phase;

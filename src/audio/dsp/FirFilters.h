@@ -134,11 +134,9 @@ protected:
     template <typename ComputeFrame>
     int resample (const float* const* inputs, int n, ComputeFrame computeFrame);
 
-    // The job of an output at a phase whose newest input lies at
-    // `historyOffset` in the rings.
-    PhaseJob jobFor (int phase, int historyOffset) const;
-
     const float* const* getRings() const { return ringData.data(); }
+
+    std::vector<PhaseJob> phases;   // by phase: its table and the taps that count
 
     int upFactor = 1;
     int step = 1;
@@ -155,7 +153,6 @@ private:
     void buildTables (const COversamplingFilterCoeffs& coeffs, int taps);
 
     AlignedFloats tableBlock;
-    std::vector<PhaseJob> phases;   // by phase: its table and the taps that count
     // Each ring stores its inputs newest first and twice (at i and
     // i + ringSize), so the newest P inputs lie contiguous from historyIndex.
     std::vector<AlignedFloats> rings;
