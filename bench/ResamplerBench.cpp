@@ -5,6 +5,7 @@
 #include <samplerate.h>
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <vector>
@@ -78,6 +79,7 @@ SampleData makeDestination()
 void BM_Resample44To48_Plovara (benchmark::State& state)
 {
     SampleData destination = makeDestination();
+    sourceSample();
     for (auto _ : state)
         convertWithPipeline (destination);
     reportFrames (state);
@@ -118,6 +120,7 @@ bool convertWithSoxr (unsigned long quality, std::vector<float>& out)
 void resampleWithSoxr (benchmark::State& state, unsigned long quality)
 {
     std::vector<float> out ((size_t) outputFrames * 2 + 64);
+    interleavedSource();
     for (auto _ : state)
         if (! convertWithSoxr (quality, out))
             state.SkipWithError ("conversion failed");
@@ -134,11 +137,13 @@ double secondsOf (clockid_t clock)
     return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
 }
 
-// The CPU time of all the process's threads and the wall time of one call.
+// The CPU time of all the process's threads and the wall time of a series
+// of calls, and the least CPU time of one call.
 struct Timing
 {
     double cpu = 0.0;
     double wall = 0.0;
+    double fastestCpu = 1e30;
 
     template <typename Work>
     void add (Work&& work)
@@ -146,18 +151,22 @@ struct Timing
         const double cpuBefore = secondsOf (CLOCK_PROCESS_CPUTIME_ID);
         const double wallBefore = secondsOf (CLOCK_MONOTONIC);
         work();
-        cpu += secondsOf (CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
+        const double cpuTaken = secondsOf (CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
+        cpu += cpuTaken;
         wall += secondsOf (CLOCK_MONOTONIC) - wallBefore;
+        fastestCpu = std::min (fastestCpu, cpuTaken);
     }
 };
 
 // Ours and soxr's high-quality setting in turns, so that both meet the same
 // load on a shared machine. Above 1, ours is faster: soxr's time over ours,
-// in CPU time of the whole process and in wall time.
+// in CPU time of the whole process, in wall time, and between the fastest
+// calls of each (the least disturbed by other work).
 void BM_Resample44To48_SpeedOverSoxrHigh (benchmark::State& state)
 {
     SampleData destination = makeDestination();
     std::vector<float> out ((size_t) outputFrames * 2 + 64);
+    convertWithSoxr (SOXR_HQ, out);   // builds the interleaved source outside the timing
     Timing ours, soxr;
     for (auto _ : state)
     {
@@ -169,7 +178,7 @@ void BM_Resample44To48_SpeedOverSoxrHigh (benchmark::State& state)
     }
     state.counters["cpu_ratio"] = soxr.cpu / ours.cpu;
     state.counters["wall_ratio"] = soxr.wall / ours.wall;
-    state.counters["ours_cpu"] = ours.cpu; state.counters["soxr_cpu"] = soxr.cpu;
+    state.counters["fastest_cpu_ratio"] = soxr.fastestCpu / ours.fastestCpu;
 }
 }
 
