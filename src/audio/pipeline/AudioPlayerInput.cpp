@@ -114,3 +114,8 @@ int SampleDataAudioPlayerInput::read (float* const* destinations, int frames, in
     position += count;
     return count;
 }
+
+std::unique_ptr<CAudioPlayerInput> SampleDataAudioPlayerInput::createSecondReader() const
+{
+    return std::make_unique<SampleDataAudioPlayerInput> (source);
+}
