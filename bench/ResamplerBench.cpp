@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <limits>
 #include <vector>
 
 // One minute of stereo 44.1 kHz audio converted to 48 kHz: ours through the
@@ -59,15 +58,12 @@ void reportFrames (benchmark::State& state)
                                                               benchmark::Counter::kIsRate);
 }
 
-// Ours, as the import runs it (the minute is long enough for two threads),
-// or on one thread.
-void convertWithPipeline (SampleData& destination, bool twoThreads)
+// Ours, as the import runs it.
+void convertWithPipeline (SampleData& destination)
 {
     SampleDataAudioPlayerInput input (&sourceSample());
     SampleDataAudioRecorderOutput output (&destination);
     CAudioFileConverterPcmOutput pipeline (2);
-    if (! twoThreads)
-        pipeline.setFramesForTwoThreads (std::numeric_limits<int64_t>::max());
     if (pipeline.start (&input, &output))
         pipeline.run();
     benchmark::DoNotOptimize (output.getFramesWritten());
@@ -80,13 +76,12 @@ SampleData makeDestination()
     return destination;
 }
 
-// Argument: 1 or 2 threads. The CPU time is the whole process's.
 void BM_Resample44To48_Plovara (benchmark::State& state)
 {
     SampleData destination = makeDestination();
     sourceSample();
     for (auto _ : state)
-        convertWithPipeline (destination, state.range (0) == 2);
+        convertWithPipeline (destination);
     reportFrames (state);
 }
 
@@ -163,11 +158,10 @@ struct Timing
     }
 };
 
-// Ours (argument: on 1 or 2 threads) and soxr's high-quality setting in
-// turns, so that both meet the same load on a shared machine. Above 1, ours
-// is faster: soxr's time over ours, in CPU time of the whole process, in
-// wall time, and between the fastest calls of each (the least disturbed by
-// other work).
+// Ours and soxr's high-quality setting in turns, so that both meet the same
+// load on a shared machine. Above 1, ours is faster: soxr's time over ours,
+// in CPU time of the whole process, in wall time, and between the fastest
+// calls of each (the least disturbed by other work).
 void BM_Resample44To48_SpeedOverSoxrHigh (benchmark::State& state)
 {
     SampleData destination = makeDestination();
@@ -176,7 +170,7 @@ void BM_Resample44To48_SpeedOverSoxrHigh (benchmark::State& state)
     Timing ours, soxr;
     for (auto _ : state)
     {
-        ours.add ([&] { convertWithPipeline (destination, state.range (0) == 2); });
+        ours.add ([&] { convertWithPipeline (destination); });
         soxr.add ([&] {
             if (! convertWithSoxr (SOXR_HQ, out))
                 state.SkipWithError ("conversion failed");
@@ -188,10 +182,8 @@ void BM_Resample44To48_SpeedOverSoxrHigh (benchmark::State& state)
 }
 }
 
-BENCHMARK (BM_Resample44To48_Plovara)->ArgName ("threads")->Arg (1)->Arg (2)->MeasureProcessCPUTime()
-    ->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (BM_Resample44To48_Plovara)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (BM_Resample44To48_LibsamplerateBest)->Unit (benchmark::kMillisecond)->Iterations (2);
 BENCHMARK (BM_Resample44To48_SoxrVeryHigh)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (BM_Resample44To48_SoxrHigh)->Unit (benchmark::kMillisecond)->Iterations (5);
-BENCHMARK (BM_Resample44To48_SpeedOverSoxrHigh)->ArgName ("threads")->Arg (1)->Arg (2)->MeasureProcessCPUTime()
-    ->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (BM_Resample44To48_SpeedOverSoxrHigh)->Unit (benchmark::kMillisecond)->Iterations (5);

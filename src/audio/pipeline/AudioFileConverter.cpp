@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <system_error>
 #include <thread>
 
 namespace
@@ -293,155 +292,11 @@ void CAudioFileConverterPcmOutput::prime()
 
 int CAudioFileConverterPcmOutput::step()
 {
-    const int64_t split = findSplit();
-    if (split >= 0)
-        return convertInTwoParts (split);
-    return convertChunk (chunkSize);
-}
-
-int CAudioFileConverterPcmOutput::convertChunk (int frames)
-{
-    const int read = input->read (inputBuffer.getArrays(), frames, 0);
-    if (read == 0)
+    const int frames = input->read (inputBuffer.getArrays(), chunkSize, 0);
+    if (frames == 0)
         return 0;
 
-    return deliver (converter->process (inputBuffer.getArrays(), outputBuffer.getArrays(), read));
-}
-
-//==============================================================================
-// Two parts give the same output as one: the converter's phase depends only
-// on the inputs consumed since its reset, modulo its input factor, and its
-// history only on the last inputs, which no ring holds more of than
-// warmUpFrames. So a fresh converter fed the warmUpFrames inputs before a
-// split at a multiple of the input factor continues exactly as the one that
-// converted everything before it.
-namespace
-{
-constexpr int warmUpFrames = std::max (CFscBase::ringSize, CDecimationFilter::ringSize);
-
-int64_t roundUp (int64_t value, int64_t step) { return (value + step - 1) / step * step; }
-
-// The outputs of a one-stage converter over the first n inputs after its reset.
-int64_t outputsAfter (int64_t n, const CConverterDspBase& converter)
-{
-    return roundUp (n * converter.getOutputFactor(), converter.getInputFactor()) / converter.getInputFactor();
-}
-}
-
-// The second part's conversion: its reader, converter and buffers, all made
-// before the helper thread starts, and the frames it converted.
-struct CAudioFileConverterPcmOutput::SecondPart
-{
-    std::unique_ptr<CAudioPlayerInput> reader;
-    std::unique_ptr<CConverterPcmOutputDspBase> converter;
-    CSimpleBufferPcm inputBlock;
-    std::vector<std::vector<float>> converted;
-    int produced = 0;
-
-    // Converts up to `frames` frames from the reader's position, appending
-    // to `converted`, while `keepGoing` answers true.
-    template <typename KeepGoing>
-    void convert (int64_t frames, int chunkFrames, KeepGoing keepGoing)
-    {
-        std::array<float*, CSimpleBufferPcm::maxChannels> out {};
-        for (int64_t done = 0; done < frames && keepGoing();)
-        {
-            const int read = reader->read (inputBlock.getArrays(), (int) std::min<int64_t> (chunkFrames, frames - done), 0);
-            if (read == 0)
-                break;
-            for (size_t c = 0; c < converted.size(); ++c)
-                out[c] = converted[c].data() + produced;
-            produced += converter->process (inputBlock.getArrays(), out.data(), read);
-            done += read;
-        }
-    }
-};
-
-int64_t CAudioFileConverterPcmOutput::findSplit() const
-{
-    // A converter that carries on from an earlier run has no known phase.
-    const int64_t position = input->getPosition();
-    const int64_t length = input->getLengthInFrames();
-    if (primed || length - position < framesForTwoThreads || converter->getNumStages() != 1)
-        return -1;
-
-    // Near the middle of the rest, at a multiple of the input factor, with
-    // the warm-up inside the part this thread converts.
-    const int64_t factor = converter->getInputFactor();
-    const int64_t split = (position + length) / 2 / factor * factor;
-    return split - roundUp (warmUpFrames, factor) >= position && split < length ? split : -1;
-}
-
-int CAudioFileConverterPcmOutput::convertInTwoParts (int64_t split)
-{
-    const int channels = input->getNumChannels();
-    const int64_t length = input->getLengthInFrames();
-    const int64_t warmUpStart = split - roundUp (warmUpFrames, converter->getInputFactor());
-
-    auto reader = input->createSecondReader();
-    if (reader == nullptr)
-        return convertChunk (chunkSize);   // a source that cannot be shared
-
-    SecondPart second { std::move (reader), createConverter (pairIndex, channels, rolloff),
-                        CSimpleBufferPcm (channels, inputBufferFrames), {}, 0 };
-    const int64_t room = std::max (outputsAfter (length, *converter) - outputsAfter (split, *converter),
-                                   outputsAfter (split, *converter) - outputsAfter (warmUpStart, *converter));
-    second.converted.assign ((size_t) channels, std::vector<float> ((size_t) room + 1));
-    second.reader->setPosition (warmUpStart);
-
-    std::thread helper;
-    try
-    {
-        helper = std::thread ([this, &second, chunk = chunkSize, warmUp = split - warmUpStart, rest = length - split]
-        {
-            const auto keepGoing = [this] { return waitWhilePaused(); };
-            second.convert (warmUp, chunk, keepGoing);
-            second.produced = 0;   // the warm-up's outputs belong to the first part
-            second.convert (rest, chunk, keepGoing);
-        });
-    }
-    catch (const std::system_error&)
-    {
-        return convertChunk (chunkSize);   // no thread to be had
-    }
-
-    int written = 0;
-    bool outputFull = false;
-    while (! outputFull && input->getPosition() < split && waitWhilePaused())
-    {
-        const int read = input->read (inputBuffer.getArrays(), (int) std::min<int64_t> (chunkSize, split - input->getPosition()), 0);
-        const int produced = converter->process (inputBuffer.getArrays(), outputBuffer.getArrays(), read);
-        const int taken = deliver (produced);
-        written += taken;
-        outputFull = taken < produced;
-    }
-    helper.join();
-
-    if (shouldStop() || outputFull)
-        return 0;
-
-    written += deliverFrom (second.converted, second.produced);
-    converter = std::move (second.converter);   // its state is the one at the end, for the flush
-    input->setPosition (length);
-    return written;
-}
-
-int CAudioFileConverterPcmOutput::deliverFrom (const std::vector<std::vector<float>>& frames, int count)
-{
-    int written = 0;
-    for (int offset = 0; offset < count;)
-    {
-        const int block = std::min (outputBufferFrames, count - offset);
-        for (size_t c = 0; c < frames.size(); ++c)
-            std::copy_n (frames[c].data() + offset, block, outputBuffer.getChannel ((int) c));
-
-        const int taken = deliver (block);
-        written += taken;
-        if (taken < block)
-            break;
-        offset += block;
-    }
-    return written;
+    return deliver (converter->process (inputBuffer.getArrays(), outputBuffer.getArrays(), frames));
 }
 
 void CAudioFileConverterPcmOutput::flush()

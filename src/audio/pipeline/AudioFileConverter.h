@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <memory>
-#include <vector>
 
 // Converts a whole piece of audio from an input to an output with the
 // fixed-ratio converter for the pair of rates: primes the converter with the
@@ -81,14 +80,7 @@ class CAudioFileConverterPcmOutput : public CAudioFileConverterBase
 public:
     enum Rolloff { fastRolloff = 0, slowRolloff = 1, plainRolloff = 2 };
 
-    // From this many frames on, an input is converted in two parts, the
-    // second on a helper thread, when its source can be read by two threads
-    // and the converter has one stage. The output is the same either way.
-    static constexpr int64_t defaultFramesForTwoThreads = 1 << 19;
-
     explicit CAudioFileConverterPcmOutput (int channels);
-
-    void setFramesForTwoThreads (int64_t frames) { framesForTwoThreads = frames; }
 
     // Which of the 1-bit-derived converters serves 2822400 Hz to 176400 and
     // 192000 Hz: 0 fast, 1 slow, other values the plain one.
@@ -111,21 +103,7 @@ protected:
     void copyUnconverted() override;
 
 private:
-    struct SecondPart;
-
     int getPrimingFrames() const;
-    // Converts up to `frames` frames of the input; returns the frames the
-    // output took, 0 at the end of the input or when the output is full.
-    int convertChunk (int frames);
-    // The input frame at which the rest of the input is cut in two, or −1
-    // when it is converted on this thread alone.
-    int64_t findSplit() const;
-    // Converts the rest of the input, the part from `split` on on a helper
-    // thread; returns the frames written.
-    int convertInTwoParts (int64_t split);
-    // Hands converted frames held elsewhere to the level chain and the
-    // output, block by block; returns the frames the output took.
-    int deliverFrom (const std::vector<std::vector<float>>& frames, int count);
     // Level chain, then writeOut; returns the frames the output took.
     int deliver (int frames);
     // Fills the output's extra channels from channel 0 and hands the block
@@ -137,5 +115,4 @@ private:
     int rolloff = fastRolloff;
     std::unique_ptr<CAudioRecorderOutputProcessBase> outputProcess;
     int outputProcessKind = CAudioRecorderOutputProcessBase::none;
-    int64_t framesForTwoThreads = defaultFramesForTwoThreads;
 };

@@ -114,8 +114,3 @@ int SampleDataAudioPlayerInput::read (float* const* destinations, int frames, in
     position += count;
     return count;
 }
-
-std::unique_ptr<CAudioPlayerInput> SampleDataAudioPlayerInput::createSecondReader() const
-{
-    return std::make_unique<SampleDataAudioPlayerInput> (source);
-}

@@ -3,7 +3,6 @@
 #include "audio/pipeline/AudioMetaData.h"
 
 #include <cstdint>
-#include <memory>
 
 class SampleData;
 
@@ -65,11 +64,6 @@ public:
     virtual CMarker& getMarkers() { return markers; }
     virtual CAudioMetaData& getMetaData() { return metaData; }
 
-    // A second reader of the same audio with a position of its own, which
-    // may read on another thread while this one reads; null when the source
-    // cannot be shared so.
-    virtual std::unique_ptr<CAudioPlayerInput> createSecondReader() const { return {}; }
-
 private:
     template <typename T> int clearRaw (T* destination, int frames);
 
@@ -91,8 +85,6 @@ public:
     int64_t getPosition() const override { return position; }
     void setPosition (int64_t frame) override;
     int read (float* const* destinations, int frames, int destinationOffset) override;
-    // The sample is only read during a conversion, so readers may share it.
-    std::unique_ptr<CAudioPlayerInput> createSecondReader() const override;
 
 private:
     const SampleData* source;

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <memory>
 #include <vector>
 
 namespace
@@ -39,60 +37,10 @@ public:
         return SampleDataAudioPlayerInput::read (destinations, frames, offset);
     }
 
-    std::unique_ptr<CAudioPlayerInput> createSecondReader() const override
-    {
-        ++secondReaders;
-        return SampleDataAudioPlayerInput::createSecondReader();
-    }
-
     std::vector<int> requests;
     CAudioFileConverterBase* pipelineToStop = nullptr;
     int stopAfterReads = 0;
-    mutable int secondReaders = 0;
 };
-
-// Noise, so that every output bit depends on the whole filter.
-void fillWithNoise (SampleData& sample)
-{
-    uint32_t state = 12345;
-    for (int c = 0; c < sample.getNumChannels(); ++c)
-        for (int i = 0; i < sample.getNumFrames(); ++i)
-        {
-            state = state * 1664525u + 1013904223u;
-            sample.getAudio().setSample (c, i, (float) (int32_t) state / 4294967296.0f);
-        }
-}
-
-struct Conversion
-{
-    std::vector<std::vector<float>> channels;
-    int framesWritten = 0;
-    int secondReaders = 0;
-};
-
-// Converts a sample on one thread, or in two parts where the pipeline
-// splits inputs of `framesForTwoThreads` frames and more.
-Conversion convert (const SampleData& source, int outputRate, int destinationFrames, int64_t framesForTwoThreads,
-                    int stopAfterReads = 0)
-{
-    auto destination = makeSample (source.getNumChannels(), destinationFrames, outputRate);
-    RecordingInput input (&source);
-    SampleDataAudioRecorderOutput output (&destination);
-    CAudioFileConverterPcmOutput pipeline (source.getNumChannels());
-    pipeline.setFramesForTwoThreads (framesForTwoThreads);
-    input.pipelineToStop = stopAfterReads > 0 ? &pipeline : nullptr;
-    input.stopAfterReads = stopAfterReads;
-    EXPECT_TRUE (pipeline.start (&input, &output));
-    pipeline.run();
-
-    Conversion result { {}, output.getFramesWritten(), input.secondReaders };
-    for (int c = 0; c < destination.getNumChannels(); ++c)
-        result.channels.emplace_back (destination.getAudio().getReadPointer (c),
-                                      destination.getAudio().getReadPointer (c) + destinationFrames);
-    return result;
-}
-
-constexpr int64_t oneThread = std::numeric_limits<int64_t>::max();
 }
 
 TEST (AudioFileConverter, FortyFourToFortyEightCompensatesDelayAndFadesTheEdges)
@@ -296,65 +244,4 @@ TEST (AudioFileConverter, RateTable)
     EXPECT_EQ (stage2Taps (P::fastRolloff), 129);
     EXPECT_EQ (stage2Taps (P::slowRolloff), 49);
     EXPECT_EQ (stage2Taps (P::plainRolloff), 193);
-}
-
-TEST (AudioFileConverterTwoParts, GiveTheSameBitsAsOneThread)
-{
-    struct Case { int channels; double inputRate; int outputRate; int frames; };
-    const Case cases[] = {
-        { 2, 44100.0, 48000, 100003 },   // the import's conversion
-        { 1, 44100.0, 48000, 70001 },
-        { 2, 48000.0, 44100, 50000 },    // more inputs than outputs per step
-        { 1, 88200.0, 44100, 40001 },    // the decimator
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << c.channels << " channels, " << c.inputRate << " Hz");
-        auto source = makeSample (c.channels, c.frames, c.inputRate);
-        fillWithNoise (source);
-        const int outputFrames = (int) ((int64_t) c.frames * c.outputRate / (int64_t) c.inputRate) + 2;
-
-        const auto whole = convert (source, c.outputRate, outputFrames, oneThread);
-        const auto parts = convert (source, c.outputRate, outputFrames, 1);
-        EXPECT_EQ (whole.secondReaders, 0);
-        EXPECT_EQ (parts.secondReaders, 1);
-        EXPECT_EQ (parts.framesWritten, whole.framesWritten);
-        EXPECT_EQ (parts.channels, whole.channels);
-    }
-}
-
-TEST (AudioFileConverterTwoParts, StopAtTheFullOutputAsOneThreadDoes)
-{
-    auto source = makeSample (2, 100003, 44100.0);
-    fillWithNoise (source);
-    // Full within the first part, and within the second.
-    for (int destinationFrames : { 30000, 80000 })
-    {
-        const auto whole = convert (source, 48000, destinationFrames, oneThread);
-        const auto parts = convert (source, 48000, destinationFrames, 1);
-        EXPECT_EQ (parts.framesWritten, destinationFrames);
-        EXPECT_EQ (parts.channels, whole.channels);
-    }
-}
-
-TEST (AudioFileConverterTwoParts, StopDuringTheFirstPartKeepsWhatWasWritten)
-{
-    auto source = makeSample (1, 100003, 44100.0);
-    fillWithNoise (source);
-    const auto whole = convert (source, 48000, 108800, oneThread);
-    const auto stopped = convert (source, 48000, 108800, 1, 3);   // priming and two chunks
-
-    EXPECT_EQ (stopped.secondReaders, 1);
-    EXPECT_EQ (stopped.framesWritten, (int) std::ceil ((48 + 2 * 3763) * 160.0 / 147.0) - 53);
-    for (int i = 0; i < stopped.framesWritten; ++i)
-        ASSERT_EQ (stopped.channels[0][(size_t) i], whole.channels[0][(size_t) i]) << i;
-    EXPECT_EQ (stopped.channels[0][(size_t) stopped.framesWritten], 0.0f);
-}
-
-TEST (AudioFileConverterTwoParts, ShortInputsStayOnOneThread)
-{
-    auto source = makeSample (2, 44100 * 5, 44100.0);   // five seconds
-    const auto result = convert (source, 48000, 48000 * 5 + 2, CAudioFileConverterPcmOutput::defaultFramesForTwoThreads);
-    EXPECT_EQ (result.secondReaders, 0);
-    EXPECT_GT (result.framesWritten, 48000 * 5 - 2);
 }
