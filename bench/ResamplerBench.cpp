@@ -58,15 +58,17 @@ void reportFrames (benchmark::State& state)
                                                               benchmark::Counter::kIsRate);
 }
 
-// Ours, as the import runs it.
-void convertWithPipeline (SampleData& destination)
+// Ours, as the import runs it; false when the pipeline has no converter.
+bool convertWithPipeline (SampleData& destination)
 {
     SampleDataAudioPlayerInput input (&sourceSample());
     SampleDataAudioRecorderOutput output (&destination);
     CAudioFileConverterPcmOutput pipeline (2);
-    if (pipeline.start (&input, &output))
-        pipeline.run();
+    if (! pipeline.start (&input, &output))
+        return false;
+    pipeline.run();
     benchmark::DoNotOptimize (output.getFramesWritten());
+    return true;
 }
 
 SampleData makeDestination()
@@ -81,7 +83,8 @@ void BM_Resample44To48_Plovara (benchmark::State& state)
     SampleData destination = makeDestination();
     sourceSample();
     for (auto _ : state)
-        convertWithPipeline (destination);
+        if (! convertWithPipeline (destination))
+            state.SkipWithError ("no converter");
     reportFrames (state);
 }
 
@@ -170,7 +173,10 @@ void BM_Resample44To48_SpeedOverSoxrHigh (benchmark::State& state)
     Timing ours, soxr;
     for (auto _ : state)
     {
-        ours.add ([&] { convertWithPipeline (destination); });
+        ours.add ([&] {
+            if (! convertWithPipeline (destination))
+                state.SkipWithError ("no converter");
+        });
         soxr.add ([&] {
             if (! convertWithSoxr (SOXR_HQ, out))
                 state.SkipWithError ("conversion failed");
