@@ -140,6 +140,13 @@ int dotBodyAvx2 (const float* coeffs, const float* history, int n, __m256& body)
     return k;
 }
 
+// The 4-wide tail of the 8-wide dot products: taps k to k + 3.
+PLOVARA_AVX2_INLINE
+float tailSum (const float* coeffs, const float* history, int k)
+{
+    return horizontalSum (_mm_mul_ps (_mm_loadu_ps (coeffs + k), _mm_loadu_ps (history + k)));
+}
+
 PLOVARA_AVX2
 float dotAvx2 (const float* coeffs, const float* history, int n)
 {
@@ -148,7 +155,7 @@ float dotAvx2 (const float* coeffs, const float* history, int n)
     float sum = horizontalSum256 (body);
     if (k + 4 <= n)
     {
-        sum += horizontalSum (_mm_mul_ps (_mm_loadu_ps (coeffs + k), _mm_loadu_ps (history + k)));
+        sum += tailSum (coeffs, history, k);
         k += 4;
     }
     return sum + dotScalar (coeffs + k, history + k, n - k);
@@ -197,16 +204,15 @@ void dotPairAvx2 (const float* coeffs, const float* h0, const float* h1, int n, 
 {
     __m256 body0, body1;
     int k = dotPairBodiesAvx2 (coeffs, h0, h1, n, body0, body1);
-    __m128 tail0 = _mm_setzero_ps(), tail1 = _mm_setzero_ps();
+    float tail0 = 0.0f, tail1 = 0.0f;   // the sum of an empty tail, +0
     if (k + 4 <= n)
     {
-        const __m128 c = _mm_loadu_ps (coeffs + k);
-        tail0 = _mm_mul_ps (c, _mm_loadu_ps (h0 + k));
-        tail1 = _mm_mul_ps (c, _mm_loadu_ps (h1 + k));
+        tail0 = tailSum (coeffs, h0, k);
+        tail1 = tailSum (coeffs, h1, k);
         k += 4;
     }
-    sum0 = horizontalSum256 (body0) + horizontalSum (tail0) + dotScalar (coeffs + k, h0 + k, n - k);
-    sum1 = horizontalSum256 (body1) + horizontalSum (tail1) + dotScalar (coeffs + k, h1 + k, n - k);
+    sum0 = horizontalSum256 (body0) + tail0 + dotScalar (coeffs + k, h0 + k, n - k);
+    sum1 = horizontalSum256 (body1) + tail1 + dotScalar (coeffs + k, h1 + k, n - k);
 }
 
 // The horizontal sums of eight vectors at once, each added up in the order
@@ -230,15 +236,31 @@ __m256 horizontalSums8 (const __m256* v)
                           _mm256_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1)));
 }
 
-// With a multiple of 8 taps the dot products of dotAvx2 and dotPairAvx2 are
-// the horizontal sum of the body plus the empty rest, +0 (the pair kernel
-// also adds its empty tail, +0, which changes nothing more).
-bool tapsAreWholeVectors (const PhaseJob* jobs, int count)
+// How a group of outputs can be finished together. With a multiple of 4
+// taps the dot products of dotAvx2 and dotPairAvx2 are (the horizontal sum
+// of the body + the tail) + the empty rest, +0; a tail exists only with 4
+// taps more than a multiple of 8.
+enum class GroupShape { oneByOne, bodiesOnly, withTails };
+
+GroupShape shapeOf (const PhaseJob* jobs, int count)
 {
     int allTaps = 0;
     for (int i = 0; i < count; ++i)
         allTaps |= jobs[i].taps;
-    return (allTaps & 7) == 0;
+    if ((allTaps & 3) != 0)
+        return GroupShape::oneByOne;
+    return (allTaps & 4) != 0 ? GroupShape::withTails : GroupShape::bodiesOnly;
+}
+
+// The sums of a group: the bodies' horizontal sums, the tails (when there
+// are any) and the empty rest, added in that order.
+PLOVARA_AVX2_INLINE
+__m256 finishGroup (const __m256* bodies, const float* tails, GroupShape shape)
+{
+    __m256 sums = horizontalSums8 (bodies);
+    if (shape == GroupShape::withTails)
+        sums = _mm256_add_ps (sums, _mm256_loadu_ps (tails));
+    return _mm256_add_ps (sums, _mm256_setzero_ps());
 }
 
 // Stereo, in groups of four outputs whose sums are finished together where
@@ -249,16 +271,24 @@ void phaseSumsStereoAvx2 (const PhaseJob* jobs, int count, const float* const* h
 {
     for (int j = 0; j < count;)
     {
-        if (j + 4 <= count && tapsAreWholeVectors (jobs + j, 4))
+        const GroupShape shape = j + 4 <= count ? shapeOf (jobs + j, 4) : GroupShape::oneByOne;
+        if (shape != GroupShape::oneByOne)
         {
             __m256 bodies[8];
+            float tails[8] = {};   // dotPairAvx2's empty tail adds +0
             for (int i = 0; i < 4; ++i)
             {
                 const PhaseJob& job = jobs[j + i];
-                dotPairBodiesAvx2 (job.coeffs, histories[0] + job.historyOffset, histories[1] + job.historyOffset,
-                                   job.taps, bodies[2 * i], bodies[2 * i + 1]);
+                const float* h0 = histories[0] + job.historyOffset;
+                const float* h1 = histories[1] + job.historyOffset;
+                const int k = dotPairBodiesAvx2 (job.coeffs, h0, h1, job.taps, bodies[2 * i], bodies[2 * i + 1]);
+                if (k + 4 <= job.taps)
+                {
+                    tails[i] = tailSum (job.coeffs, h0, k);
+                    tails[4 + i] = tailSum (job.coeffs, h1, k);
+                }
             }
-            const __m256 sums = _mm256_add_ps (horizontalSums8 (bodies), _mm256_setzero_ps());
+            const __m256 sums = finishGroup (bodies, tails, shape);
             _mm_storeu_ps (outputs[0] + j, _mm256_castps256_ps128 (sums));
             _mm_storeu_ps (outputs[1] + j, _mm256_extractf128_ps (sums, 1));
             j += 4;
@@ -281,15 +311,22 @@ void phaseSumsMonoAvx2 (const PhaseJob* jobs, int count, const float* const* his
     constexpr int vectorOfOutput[8] = { 0, 2, 4, 6, 1, 3, 5, 7 };
     for (int j = 0; j < count;)
     {
-        if (j + 8 <= count && tapsAreWholeVectors (jobs + j, 8))
+        const GroupShape shape = j + 8 <= count ? shapeOf (jobs + j, 8) : GroupShape::oneByOne;
+        if (shape != GroupShape::oneByOne)
         {
             __m256 bodies[8];
+            // dotAvx2 adds no tail where there is none: −0 adds nothing, not
+            // even to a zero of either sign.
+            float tails[8] = { -0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f };
             for (int i = 0; i < 8; ++i)
             {
                 const PhaseJob& job = jobs[j + i];
-                dotBodyAvx2 (job.coeffs, histories[0] + job.historyOffset, job.taps, bodies[vectorOfOutput[i]]);
+                const float* h = histories[0] + job.historyOffset;
+                const int k = dotBodyAvx2 (job.coeffs, h, job.taps, bodies[vectorOfOutput[i]]);
+                if (k + 4 <= job.taps)
+                    tails[i] = tailSum (job.coeffs, h, k);
             }
-            _mm256_storeu_ps (outputs[0] + j, _mm256_add_ps (horizontalSums8 (bodies), _mm256_setzero_ps()));
+            _mm256_storeu_ps (outputs[0] + j, finishGroup (bodies, tails, shape));
             j += 8;
         }
         else
