@@ -1,4 +1,5 @@
 #include "audio/dsp/FirKernels.h"
+#include "audio/dsp/DspPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,6 @@
 
 namespace
 {
-std::vector<DspPath> pathsOfThisProcessor()
-{
-    std::vector<DspPath> paths { DspPath::scalar };
-    if (bestDspPath() != DspPath::scalar)
-        paths.push_back (DspPath::sse);
-    if (bestDspPath() == DspPath::avx2)
-        paths.push_back (DspPath::avx2);
-    return paths;
-}
-
 bool sameBits (float a, float b)
 {
     return std::memcmp (&a, &b, sizeof (float)) == 0;
@@ -40,7 +31,7 @@ TEST (FirKernels, BatchesGiveTheBitsOfSingleDotProducts)
     const int tapCounts[] = { 4, 8, 12, 96, 100, 104, 116, 124, 128, 152 };
     std::uniform_int_distribution<int> pick (0, (int) std::size (tapCounts) - 1), offset (0, 1024), table (0, 5);
 
-    for (auto path : pathsOfThisProcessor())
+    for (auto path : availablePaths())
         for (int channels = 1; channels <= 3; ++channels)
             for (int count : { 1, 3, 4, 7, 8, 9, 17, 40 })
             {
