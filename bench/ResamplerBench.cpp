@@ -5,12 +5,15 @@
 #include <samplerate.h>
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 // One minute of stereo 44.1 kHz audio converted to 48 kHz: ours through the
 // conversion pipeline, and two other resamplers at their best qualities.
-// Each reports input frames per second.
+// Each reports input frames per second; the last benchmark runs ours and
+// soxr's high-quality setting in turns and reports how much faster ours is.
 namespace
 {
 constexpr int inputRate = 44100;
@@ -55,21 +58,33 @@ void reportFrames (benchmark::State& state)
                                                               benchmark::Counter::kIsRate);
 }
 
-void BM_Resample44To48_Plovara (benchmark::State& state)
+// Ours, as the import runs it; false when the pipeline has no converter.
+bool convertWithPipeline (SampleData& destination)
 {
-    const auto& source = sourceSample();
+    SampleDataAudioPlayerInput input (&sourceSample());
+    SampleDataAudioRecorderOutput output (&destination);
+    CAudioFileConverterPcmOutput pipeline (2);
+    if (! pipeline.start (&input, &output))
+        return false;
+    pipeline.run();
+    benchmark::DoNotOptimize (output.getFramesWritten());
+    return true;
+}
+
+SampleData makeDestination()
+{
     SampleData destination;
     destination.resize (2, outputFrames, outputRate, false);
+    return destination;
+}
+
+void BM_Resample44To48_Plovara (benchmark::State& state)
+{
+    SampleData destination = makeDestination();
+    sourceSample();
     for (auto _ : state)
-    {
-        SampleDataAudioPlayerInput input (&source);
-        SampleDataAudioRecorderOutput output (&destination);
-        CAudioFileConverterPcmOutput pipeline (2);
-        if (! pipeline.start (&input, &output))
+        if (! convertWithPipeline (destination))
             state.SkipWithError ("no converter");
-        pipeline.run();
-        benchmark::DoNotOptimize (output.getFramesWritten());
-    }
     reportFrames (state);
 }
 
@@ -92,29 +107,89 @@ void BM_Resample44To48_LibsamplerateBest (benchmark::State& state)
     reportFrames (state);
 }
 
-void resampleWithSoxr (benchmark::State& state, unsigned long quality)
+// False when soxr fails.
+bool convertWithSoxr (unsigned long quality, std::vector<float>& out)
 {
-    const auto& in = interleavedSource();
-    std::vector<float> out ((size_t) outputFrames * 2 + 64);
     const soxr_io_spec_t io = soxr_io_spec (SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t q = soxr_quality_spec (quality, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec (1);
+    size_t done = 0;
+    const bool ok = soxr_oneshot (inputRate, outputRate, 2, interleavedSource().data(), (size_t) inputFrames, nullptr,
+                                  out.data(), out.size() / 2, &done, &io, &q, &runtime) == nullptr;
+    benchmark::DoNotOptimize (done);
+    return ok;
+}
+
+void resampleWithSoxr (benchmark::State& state, unsigned long quality)
+{
+    std::vector<float> out ((size_t) outputFrames * 2 + 64);
+    interleavedSource();
     for (auto _ : state)
-    {
-        size_t done = 0;
-        if (soxr_oneshot (inputRate, outputRate, 2, in.data(), (size_t) inputFrames, nullptr,
-                          out.data(), out.size() / 2, &done, &io, &q, &runtime) != nullptr)
+        if (! convertWithSoxr (quality, out))
             state.SkipWithError ("conversion failed");
-        benchmark::DoNotOptimize (done);
-    }
     reportFrames (state);
 }
 
 void BM_Resample44To48_SoxrVeryHigh (benchmark::State& state) { resampleWithSoxr (state, SOXR_VHQ); }
 void BM_Resample44To48_SoxrHigh (benchmark::State& state) { resampleWithSoxr (state, SOXR_HQ); }
+
+double secondsOf (clockid_t clock)
+{
+    timespec now {};
+    clock_gettime (clock, &now);
+    return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
+}
+
+// The CPU time of all the process's threads and the wall time of a series
+// of calls, and the least CPU time of one call.
+struct Timing
+{
+    double cpu = 0.0;
+    double wall = 0.0;
+    double fastestCpu = 1e30;
+
+    template <typename Work>
+    void add (Work&& work)
+    {
+        const double cpuBefore = secondsOf (CLOCK_PROCESS_CPUTIME_ID);
+        const double wallBefore = secondsOf (CLOCK_MONOTONIC);
+        work();
+        const double cpuTaken = secondsOf (CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
+        cpu += cpuTaken;
+        wall += secondsOf (CLOCK_MONOTONIC) - wallBefore;
+        fastestCpu = std::min (fastestCpu, cpuTaken);
+    }
+};
+
+// Ours and soxr's high-quality setting in turns, so that both meet the same
+// load on a shared machine. Above 1, ours is faster: soxr's time over ours,
+// in CPU time of the whole process, in wall time, and between the fastest
+// calls of each (the least disturbed by other work).
+void BM_Resample44To48_SpeedOverSoxrHigh (benchmark::State& state)
+{
+    SampleData destination = makeDestination();
+    std::vector<float> out ((size_t) outputFrames * 2 + 64);
+    convertWithSoxr (SOXR_HQ, out);   // builds the interleaved source outside the timing
+    Timing ours, soxr;
+    for (auto _ : state)
+    {
+        ours.add ([&] {
+            if (! convertWithPipeline (destination))
+                state.SkipWithError ("no converter");
+        });
+        soxr.add ([&] {
+            if (! convertWithSoxr (SOXR_HQ, out))
+                state.SkipWithError ("conversion failed");
+        });
+    }
+    state.counters["cpu_ratio"] = soxr.cpu / ours.cpu;
+    state.counters["wall_ratio"] = soxr.wall / ours.wall;
+    state.counters["fastest_cpu_ratio"] = soxr.fastestCpu / ours.fastestCpu;
+}
 }
 
 BENCHMARK (BM_Resample44To48_Plovara)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (BM_Resample44To48_LibsamplerateBest)->Unit (benchmark::kMillisecond)->Iterations (2);
 BENCHMARK (BM_Resample44To48_SoxrVeryHigh)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (BM_Resample44To48_SoxrHigh)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (BM_Resample44To48_SpeedOverSoxrHigh)->Unit (benchmark::kMillisecond)->Iterations (5);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr int besselTerms = 15;
@@ -11,6 +15,21 @@ constexpr double engineAttenuation = 100.0;
 int clampChannels (int channels)
 {
     return std::clamp (channels, 0, CFirLpfBase::maxChannels);
+}
+
+// to[n − 1 − i] = from[i], four at a time where the processor can.
+void copyReversed (const float* from, int n, float* to)
+{
+    int i = 0;
+#if defined (__SSE2__)
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 v = _mm_loadu_ps (from + i);
+        _mm_storeu_ps (to + n - 4 - i, _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 1, 2, 3)));
+    }
+#endif
+    for (; i < n; ++i)
+        to[n - 1 - i] = from[i];
 }
 
 std::vector<AlignedFloats> makeRings (int count, size_t floatsEach)
@@ -141,7 +160,6 @@ void CFscBase::reset()
 
 void CFscBase::setupPolyphase (int taps, int rate, int cutoffHz, int up, int down, double gainDb)
 {
-    tables.clear();
     upFactor = std::clamp (up, 1, maxUpFactor);
     step = std::max (1, down);
     numPhases = upFactor;
@@ -154,43 +172,91 @@ void CFscBase::setupPolyphase (int taps, int rate, int cutoffHz, int up, int dow
     coeffs.setGainDb (gainDb);
 
     tapsPerPhase = std::min (((upFactor + taps - 1) / upFactor + 3) & ~3, ringSize);
-
-    tables.reserve ((size_t) numPhases + 1);
-    for (int j = 0; j <= numPhases; ++j)
-    {
-        AlignedFloats& table = tables.emplace_back ((size_t) tapsPerPhase);
-        for (int k = 0; k < tapsPerPhase && j + k * upFactor < taps; ++k)
-            table.data()[k] = (float) coeffs.getValue (j + k * upFactor);
-    }
-
+    buildTables (coeffs, taps);
     reset();
 }
 
-void CFscBase::push (const float* const* inputs, int frame)
+namespace
 {
-    historyIndex = (historyIndex - 1) & ringMask;
-    for (int c = 0; c < numChannels; ++c)
+// The phases in the order in which outputs stepping by `step` from phase 0
+// use them, then any the steps never reach.
+std::vector<int> phasesInOrderOfUse (int numPhases, int step)
+{
+    std::vector<int> order;
+    std::vector<bool> listed ((size_t) numPhases, false);
+    for (int phase = 0; ! listed[(size_t) phase]; phase = (phase + step) % numPhases)
     {
-        float* ring = ringData[(size_t) c];
-        ring[historyIndex] = inputs[c][frame];
-        ring[historyIndex + ringSize] = inputs[c][frame];
+        order.push_back (phase);
+        listed[(size_t) phase] = true;
+    }
+    for (int phase = 0; phase < numPhases; ++phase)
+        if (! listed[(size_t) phase])
+            order.push_back (phase);
+    return order;
+}
+
+// The kernels sum the last four taps of a table whose length is 4 more than
+// a multiple of 8 on their own, after the rest; when they are all zero they
+// add nothing, and leaving them out changes no other partial sum.
+int tapsThatCount (const float* table, int tapsPerPhase)
+{
+    if (tapsPerPhase % 8 != 4)
+        return tapsPerPhase;
+    for (int k = tapsPerPhase - 4; k < tapsPerPhase; ++k)
+        if (table[k] != 0.0f)
+            return tapsPerPhase;
+    return tapsPerPhase - 4;
+}
+}
+
+void CFscBase::buildTables (const COversamplingFilterCoeffs& coeffs, int taps)
+{
+    constexpr int floatsPerVector = (int) (AlignedFloats::alignment / sizeof (float));
+    const int stride = (tapsPerPhase + floatsPerVector - 1) / floatsPerVector * floatsPerVector;
+
+    auto order = phasesInOrderOfUse (numPhases, step);
+    order.push_back (numPhases);   // the extra table, last
+
+    tableBlock = AlignedFloats ((size_t) stride * order.size());
+    phases.assign (order.size(), PhaseJob {});
+    for (size_t slot = 0; slot < order.size(); ++slot)
+    {
+        const int j = order[slot];
+        float* table = tableBlock.data() + slot * (size_t) stride;
+        for (int k = 0; k < tapsPerPhase && j + k * upFactor < taps; ++k)
+            table[k] = (float) coeffs.getValue (j + k * upFactor);
+        phases[(size_t) j] = { table, tapsThatCount (table, tapsPerPhase), 0 };
     }
 }
 
-float CFscBase::phaseSum (const FirKernels& kernels, int phase, int channel) const
+void CFscBase::push (const float* const* inputs, int frame, int count)
 {
-    return kernels.dotProduct (tables[(size_t) phase].data(), ringData[(size_t) channel] + historyIndex, tapsPerPhase);
+    // Input i goes to historyIndex − 1 − i, so the frames fill the rings
+    // downwards in at most two stretches: down to index 0, then from the top.
+    for (int pushed = 0; pushed < count;)
+    {
+        const int top = (historyIndex - pushed - 1) & ringMask;
+        const int stretch = std::min (count - pushed, top + 1);
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const float* in = inputs[c] + frame + pushed;
+            float* ring = ringData[(size_t) c] + top - stretch + 1;
+            copyReversed (in, stretch, ring);
+            copyReversed (in, stretch, ring + ringSize);
+        }
+        pushed += stretch;
+    }
+    historyIndex = (historyIndex - count) & ringMask;
 }
 
 void CFscBase::phaseSums (const FirKernels& kernels, int phase, float* sums) const
 {
-    const float* table = tables[(size_t) phase].data();
-    int c = 0;
-    for (; c + 1 < numChannels; c += 2)
-        kernels.dotProductPair (table, ringData[(size_t) c] + historyIndex, ringData[(size_t) c + 1] + historyIndex,
-                                tapsPerPhase, sums[c], sums[c + 1]);
-    for (; c < numChannels; ++c)
-        sums[c] = phaseSum (kernels, phase, c);
+    const PhaseJob& table = phases[(size_t) phase];
+    const PhaseJob job { table.coeffs, table.taps, historyIndex };
+    float* outputs[maxChannels];
+    for (int c = 0; c < numChannels; ++c)
+        outputs[c] = sums + c;
+    kernels.phaseSums (&job, 1, getRings(), numChannels, outputs);
 }
 
 template <typename ComputeFrame>
@@ -223,15 +289,67 @@ int CFscBase::resample (const float* const* inputs, int n, ComputeFrame computeF
 }
 
 //==============================================================================
+CFsConverter::CFsConverter (int channels)
+    : CFscBase (channels), jobs ((size_t) maxJobs)
+{
+}
+
+int CFsConverter::maxRunLength() const
+{
+    // A run of r inputs yields at most ⌈r × L / M⌉ outputs.
+    const int byJobs = (int) ((int64_t) maxJobs * step / upFactor);
+    return std::max (1, std::min (ringSize - getTapsPerPhase(), byJobs));
+}
+
+int CFsConverter::planRun (int count)
+{
+    // The next output's phase, and how many inputs of the run it needs.
+    int phase = (int) (phaseAccumulator % upFactor);
+    int needed = (int) (phaseAccumulator / upFactor) + 1;
+    const int wholeInputsPerStep = step / upFactor;
+    const int phasesPerStep = step % upFactor;
+    int planned = 0;
+
+    while (needed <= count)
+    {
+        // Its newest input will lie `needed` places before the current one.
+        const PhaseJob& table = phases[(size_t) phase];
+        jobs[(size_t) planned++] = { table.coeffs, table.taps, (historyIndex - needed) & ringMask };
+
+        phase += phasesPerStep;
+        needed += wholeInputsPerStep;
+        if (phase >= upFactor)
+        {
+            phase -= upFactor;
+            ++needed;
+        }
+    }
+
+    phaseAccumulator = (int64_t) (needed - 1 - count) * upFactor + phase;
+    return planned;
+}
+
 int CFsConverter::processBlock (const FirKernels& kernels, const float* const* inputs, float* const* outputs, int n)
 {
-    return resample (inputs, n, [&] (int phase, int index)
+    const int runLength = maxRunLength();
+    int consumed = 0;
+    int produced = 0;
+
+    while (consumed < n)
     {
-        float sums[maxChannels];
-        phaseSums (kernels, phase, sums);
+        const int count = std::min (runLength, n - consumed);
+        const int planned = planRun (count);
+        push (inputs, consumed, count);
+
+        float* runOutputs[maxChannels];
         for (int c = 0; c < numChannels; ++c)
-            outputs[c][index] = sums[c];
-    });
+            runOutputs[c] = outputs[c] + produced;
+        kernels.phaseSums (jobs.data(), planned, getRings(), numChannels, runOutputs);
+
+        consumed += count;
+        produced += planned;
+    }
+    return produced;
 }
 
 //==============================================================================

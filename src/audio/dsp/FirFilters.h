@@ -115,15 +115,16 @@ public:
 
     int getTapsPerPhase() const { return tapsPerPhase; }
     int getNumPhases() const { return numPhases; }
-    const float* getPhaseTable (int phase) const { return tables[(size_t) phase].data(); }
+    const float* getPhaseTable (int phase) const { return phases[(size_t) phase].coeffs; }
 
 protected:
-    // Writes one frame of every channel into the rings.
-    void push (const float* const* inputs, int frame);
+    static constexpr int ringMask = ringSize - 1;
 
-    // The dot product of a phase table with the newest P inputs of a channel.
-    float phaseSum (const FirKernels& kernels, int phase, int channel) const;
-    // The same for every channel, into sums[channel].
+    // Writes `count` frames of every channel, from `frame` on, into the rings.
+    void push (const float* const* inputs, int frame, int count = 1);
+
+    // The dot products of a phase table with the newest P inputs of every
+    // channel, into sums[channel].
     void phaseSums (const FirKernels& kernels, int phase, float* sums) const;
 
     // The resampling loop on a grid of `upFactor` positions per input frame,
@@ -133,31 +134,54 @@ protected:
     template <typename ComputeFrame>
     int resample (const float* const* inputs, int n, ComputeFrame computeFrame);
 
+    const float* const* getRings() const { return ringData.data(); }
+
+    std::vector<PhaseJob> phases;   // by phase: its table and the taps that count
+
     int upFactor = 1;
     int step = 1;
     int numPhases = 1;
+    int historyIndex = 0;
+    // The next output's position on the up-sampled grid, counted from the
+    // position of the next input.
+    int64_t phaseAccumulator = 0;
 
 private:
-    static constexpr int ringMask = ringSize - 1;
+    // Lays the tables out one after another in the order in which outputs
+    // stepping by M from phase 0 use them, so that a run reads them as one
+    // stream; each starts on a vector boundary.
+    void buildTables (const COversamplingFilterCoeffs& coeffs, int taps);
 
-    std::vector<AlignedFloats> tables;
+    AlignedFloats tableBlock;
     // Each ring stores its inputs newest first and twice (at i and
     // i + ringSize), so the newest P inputs lie contiguous from historyIndex.
     std::vector<AlignedFloats> rings;
     std::array<float*, maxChannels> ringData {};
-    int historyIndex = 0;
-    int64_t phaseAccumulator = 0;
     int tapsPerPhase = 0;
 };
 
-// Rational resampling by L / M.
+// Rational resampling by L / M. Inputs are taken in runs that the rings can
+// hold together with the history of their first output: the run is pushed,
+// then the outputs due within it are computed as one batch.
 class CFsConverter : public CFscBase
 {
 public:
-    using CFscBase::CFscBase;
+    explicit CFsConverter (int channels);
 
 protected:
     int processBlock (const FirKernels& kernels, const float* const* inputs, float* const* outputs, int n) override;
+
+private:
+    static constexpr int maxJobs = 1024;
+
+    // The most inputs of one run: its outputs fit the job list and the
+    // history of its first output survives the run's pushes.
+    int maxRunLength() const;
+    // Lists the outputs due within the next `count` inputs (not pushed yet)
+    // and moves the phase past them; returns their number.
+    int planRun (int count);
+
+    std::vector<PhaseJob> jobs;
 };
 
 // Integer interpolation by L (M is 1).

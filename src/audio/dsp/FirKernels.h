@@ -2,6 +2,16 @@
 
 #include "audio/dsp/DspPlatform.h"
 
+// One output of a polyphase engine: the phase table it applies, how many of
+// the table's coefficients count, and where the newest of its inputs lies in
+// every channel's history.
+struct PhaseJob
+{
+    const float* coeffs;
+    int taps;
+    int historyOffset;
+};
+
 // The inner sums of the filter engines, one set per path. Every path
 // computes the same sums; only the rounding of the partial sums differs.
 struct FirKernels
@@ -20,6 +30,13 @@ struct FirKernels
     // the symmetric impulse response plus its centre. Pairs of inputs that
     // share a coefficient are added before they are multiplied.
     float (*symmetricFir) (const float* coeffs, const float* window, int taps);
+
+    // The outputs of a batch of jobs: outputs[c][j] is the dot product of
+    // jobs[j].coeffs with histories[c] + jobs[j].historyOffset, computed
+    // exactly as dotProductPair computes it for each pair of channels and as
+    // dotProduct for a last odd channel.
+    void (*phaseSums) (const PhaseJob* jobs, int count, const float* const* histories, int channels,
+                       float* const* outputs);
 
     static const FirKernels& forPath (DspPath path);
 };

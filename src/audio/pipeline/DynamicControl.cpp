@@ -97,6 +97,26 @@ float CFadeControl::nextGain()
 }
 
 //==============================================================================
+namespace
+{
+// The largest magnitude of a block (NaNs are passed over). Eight running
+// maxima, which the compiler keeps in one vector register.
+float peakOf (const float* samples, int frames)
+{
+    constexpr int lanes = 8;
+    float lanePeaks[lanes] = {};
+    int i = 0;
+    for (; i + lanes <= frames; i += lanes)
+        for (int k = 0; k < lanes; ++k)
+            lanePeaks[k] = std::max (lanePeaks[k], std::abs (samples[i + k]));
+
+    float peak = *std::max_element (std::begin (lanePeaks), std::end (lanePeaks));
+    for (; i < frames; ++i)
+        peak = std::max (peak, std::abs (samples[i]));
+    return peak;
+}
+}
+
 CDynamicControlParams::CDynamicControlParams (int channels)
     : numChannels (std::clamp (channels, 0, maxChannels))
 {
@@ -120,9 +140,7 @@ void CDynamicControl::process (float* const* channels, int numChannelsInBlock, i
 
     for (int c = 0; c < count; ++c)
     {
-        float peak = 0.0f;
-        for (int i = 0; i < frames; ++i)
-            peak = std::max (peak, std::abs (channels[c][i]));
+        const float peak = peakOf (channels[c], frames);
         if (peak > 0.0f)
             peaks[(size_t) c] = std::max (peaks[(size_t) c], 20.0f * std::log10 (peak));
     }

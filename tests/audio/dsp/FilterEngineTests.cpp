@@ -1,5 +1,6 @@
 #include "audio/dsp/Converters.h"
 #include "audio/dsp/FirFilters.h"
+#include "audio/dsp/DspPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +41,6 @@ struct Signal
     std::vector<std::vector<float>> data;
     std::vector<float*> pointers;
 };
-
-std::vector<DspPath> availablePaths()
-{
-    std::vector<DspPath> paths { DspPath::scalar };
-    if (bestDspPath() != DspPath::scalar)
-        paths.push_back (DspPath::sse);
-    if (bestDspPath() == DspPath::avx2)
-        paths.push_back (DspPath::avx2);
-    return paths;
-}
 
 // Runs an engine over the input in blocks of the given sizes (repeated).
 Signal runInBlocks (CFirLpfBase& engine, const Signal& input, int channels, int frames,
