@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +25,16 @@ bool waitForExit (pid_t pid, int timeoutMs)
 }
 }
 
+// Servers started side by side by tests running in parallel sometimes left
+// a client unable to connect, so one server at a time runs on the machine:
+// the lock is held while the server lives.
 JackTestServer::JackTestServer()
+    : machineLock (open ((juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName()
+                          + "/plovara-jack-tests.lock").toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))
 {
+    if (machineLock >= 0)
+        flock (machineLock, LOCK_EX);
+
     static std::atomic<int> counter { 0 };
     name = "plovara-test-" + juce::String ((int) getpid()) + "-" + juce::String (++counter);
 
@@ -40,6 +49,9 @@ JackTestServer::~JackTestServer()
     if (isRunning())
         unsetenv ("JACK_DEFAULT_SERVER");
     stop();
+
+    if (machineLock >= 0)
+        close (machineLock);
 }
 
 bool JackTestServer::start()

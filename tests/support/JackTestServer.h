@@ -37,6 +37,7 @@ private:
     bool waitUntilReady();
     void stop();
 
+    const int machineLock;
     juce::String name;
     juce::String problem;
     pid_t pid = -1;
