@@ -1,10 +1,14 @@
 #include "PeakMemory.h"
+#include "app/FileReplacement.h"
 #include "data/AllData.h"
 #include "data/DataFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <malloc.h>
 
 
 namespace
@@ -36,6 +40,78 @@ juce::File benchFolder()
     return folder;
 }
 
+// A bank written as the program saves it, then read into a fresh bank as the
+// program opens it.
+void bankRoundTrip (BankData& bank, const juce::File& file)
+{
+    DataFile::write (bank, file);
+    juce::FileInputStream in (file);
+    BankData back;
+    back.readFrom (in);
+    benchmark::DoNotOptimize (back.getFreeSampleMemory());
+}
+
+// Bytes written in one piece through the framework's replacement, which
+// renames a temporary file over the old one but does not flush it to the disk.
+void plainRoundTrip (const juce::MemoryBlock& bytes, const juce::File& file)
+{
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+    juce::MemoryBlock back;
+    file.loadFileAsData (back);
+    benchmark::DoNotOptimize (back.getData());
+}
+
+// Bytes written in one piece the way the program writes every file (checked
+// writes, flushed to the disk, renamed over the old one), then read in one
+// piece.
+void safePlainRoundTrip (const juce::MemoryBlock& bytes, const juce::File& file)
+{
+    FileReplacement::write (file, [&bytes] (juce::OutputStream& out) { return out.write (bytes.getData(), bytes.getSize()); });
+    juce::MemoryBlock back;
+    file.loadFileAsData (back);
+    benchmark::DoNotOptimize (back.getData());
+}
+
+// The plain files have the size of a full bank's file, all zero bytes.
+juce::MemoryBlock bytesOfAFullBanksSize()
+{
+    BankData bank;
+    fillBank (bank);
+    return juce::MemoryBlock ((size_t) bank.getChunkSize(), true);
+}
+
+// Wall and CPU time of one side of a comparison, summed over its runs.
+struct Stopwatch
+{
+    double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
+
+    template <typename Work>
+    void time (Work&& work)
+    {
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
+        work();
+        cpuSeconds += threadCpuSeconds() - cpuStart;
+        wallSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+    }
+
+    static double threadCpuSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1e-9;
+    }
+};
+
+// Gives the memory a round trip freed back to the system. Without it the
+// allocator keeps large freed blocks and hands them out again, and whichever
+// side reuses them skips the page faults that a program reading a file
+// pays for its fresh memory.
+void releaseFreedMemory()
+{
+    malloc_trim (0);
+}
 }
 
 // Writing a full bank to a file and reading it back.
@@ -46,13 +122,8 @@ static void BM_FullBankFileRoundTrip (benchmark::State& state)
     const auto file = benchFolder().getChildFile ("full.plvr_bank");
 
     for (auto _ : state)
-    {
-        DataFile::write (bank, file);
-        juce::FileInputStream in (file);
-        BankData back;
-        back.readFrom (in);
-        benchmark::DoNotOptimize (back.getFreeSampleMemory());
-    }
+        bankRoundTrip (bank, file);
+
     state.SetBytesProcessed (state.iterations() * (int64_t) bank.getChunkSize());
     file.deleteFile();
 }
@@ -62,22 +133,81 @@ BENCHMARK (BM_FullBankFileRoundTrip)->Unit (benchmark::kMillisecond);
 // bank round trip costs without encoding and decoding.
 static void BM_PlainFileRoundTripOfAFullBanksSize (benchmark::State& state)
 {
-    BankData bank;
-    fillBank (bank);
-    juce::MemoryBlock bytes ((size_t) bank.getChunkSize(), true);
+    const auto bytes = bytesOfAFullBanksSize();
     const auto file = benchFolder().getChildFile ("plain.bin");
 
     for (auto _ : state)
-    {
-        file.replaceWithData (bytes.getData(), bytes.getSize());
-        juce::MemoryBlock back;
-        file.loadFileAsData (back);
-        benchmark::DoNotOptimize (back.getData());
-    }
+        plainRoundTrip (bytes, file);
+
     state.SetBytesProcessed (state.iterations() * (int64_t) bytes.getSize());
     file.deleteFile();
 }
 BENCHMARK (BM_PlainFileRoundTripOfAFullBanksSize)->Unit (benchmark::kMillisecond);
+
+// As above, but written as safely as the bank file is.
+static void BM_SafePlainFileRoundTripOfAFullBanksSize (benchmark::State& state)
+{
+    const auto bytes = bytesOfAFullBanksSize();
+    const auto file = benchFolder().getChildFile ("safe-plain.bin");
+
+    for (auto _ : state)
+        safePlainRoundTrip (bytes, file);
+
+    state.SetBytesProcessed (state.iterations() * (int64_t) bytes.getSize());
+    file.deleteFile();
+}
+BENCHMARK (BM_SafePlainFileRoundTripOfAFullBanksSize)->Unit (benchmark::kMillisecond);
+
+// The bank round trip against both plain ones, in one loop so that all three
+// meet the same load of the machine; their order turns every iteration. Each
+// starts with the memory of the one before given back, so each pays for its
+// own fresh memory: the bank for its float audio, the plain files for their
+// bytes. The counters are the bank's time over each plain file's, in wall
+// and in CPU time, and the mean time of each side.
+static void BM_BankFileOverPlainFile (benchmark::State& state)
+{
+    BankData bank;
+    fillBank (bank);
+    const auto bytes = bytesOfAFullBanksSize();
+    const auto folder = benchFolder();
+    const auto bankFile = folder.getChildFile ("ratio.plvr_bank");
+    const auto plainFile = folder.getChildFile ("ratio-plain.bin");
+    const auto safePlainFile = folder.getChildFile ("ratio-safe-plain.bin");
+
+    Stopwatch bankTime, plainTime, safePlainTime;
+    const std::function<void()> sides[] = {
+        [&] { bankTime.time ([&] { bankRoundTrip (bank, bankFile); }); },
+        [&] { plainTime.time ([&] { plainRoundTrip (bytes, plainFile); }); },
+        [&] { safePlainTime.time ([&] { safePlainRoundTrip (bytes, safePlainFile); }); },
+    };
+    size_t first = 0;
+
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < std::size (sides); ++i)
+        {
+            releaseFreedMemory();
+            sides[(first + i) % std::size (sides)]();
+        }
+        first = (first + 1) % std::size (sides);
+    }
+
+    const double runs = (double) state.iterations();
+    state.counters["wallOverPlain"] = bankTime.wallSeconds / plainTime.wallSeconds;
+    state.counters["wallOverSafePlain"] = bankTime.wallSeconds / safePlainTime.wallSeconds;
+    state.counters["cpuOverPlain"] = bankTime.cpuSeconds / plainTime.cpuSeconds;
+    state.counters["cpuOverSafePlain"] = bankTime.cpuSeconds / safePlainTime.cpuSeconds;
+    state.counters["bankMs"] = 1000.0 * bankTime.wallSeconds / runs;
+    state.counters["plainMs"] = 1000.0 * plainTime.wallSeconds / runs;
+    state.counters["safePlainMs"] = 1000.0 * safePlainTime.wallSeconds / runs;
+    state.counters["bankCpuMs"] = 1000.0 * bankTime.cpuSeconds / runs;
+    state.counters["plainCpuMs"] = 1000.0 * plainTime.cpuSeconds / runs;
+    state.counters["safePlainCpuMs"] = 1000.0 * safePlainTime.cpuSeconds / runs;
+
+    for (const auto& file : { bankFile, plainFile, safePlainFile })
+        file.deleteFile();
+}
+BENCHMARK (BM_BankFileOverPlainFile)->Unit (benchmark::kMillisecond);
 
 // Writing and reading a bank memory backup of eight full banks; the banks
 // pass through the swap files, so the peak memory stays near two banks.
