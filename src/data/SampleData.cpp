@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 struct Range { int minimum, maximum, initial; };
@@ -272,6 +276,65 @@ void encodeChannel (const float* in, uint8_t* out, int frames)
     }
 }
 
+#if defined (__SSE2__)
+// Four values at once, exactly as encodeSampleValue does one: NaN becomes 0,
+// the rest is clamped to the 16-bit range and truncated towards zero.
+__m128i encodeFourValues (__m128 x)
+{
+    auto scaled = _mm_and_ps (_mm_mul_ps (x, _mm_set1_ps (32768.0f)), _mm_cmpord_ps (x, x));
+    scaled = _mm_min_ps (_mm_max_ps (scaled, _mm_set1_ps (-32768.0f)), _mm_set1_ps (32767.0f));
+    return _mm_cvttps_epi32 (scaled);
+}
+
+__m128i encodeEightValues (const float* in)
+{
+    return _mm_packs_epi32 (encodeFourValues (_mm_loadu_ps (in)), encodeFourValues (_mm_loadu_ps (in + 4)));
+}
+
+__m128i bigEndianWords (__m128i words)
+{
+    return _mm_or_si128 (_mm_slli_epi16 (words, 8), _mm_srli_epi16 (words, 8));
+}
+
+// Encodes the frames from firstFrame on in whole groups of eight; returns
+// the frames encoded. The compiler interleaves two channels poorly, and the
+// encoding is the largest part of the time a bank file takes to write.
+int encodeFrameVectors (const juce::AudioSampleBuffer& audio, int firstFrame, uint8_t* out, int frames)
+{
+    const int channels = audio.getNumChannels();
+
+    if (channels != 1 && channels != 2)
+        return 0;
+
+    const float* left = audio.getReadPointer (0, firstFrame);
+    const float* right = audio.getReadPointer (channels - 1, firstFrame);
+    int f = 0;
+
+    for (; f + 8 <= frames; f += 8)
+    {
+        const auto first = encodeEightValues (left + f);
+
+        if (channels == 1)
+        {
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 2), bigEndianWords (first));
+        }
+        else
+        {
+            const auto second = encodeEightValues (right + f);
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 4), bigEndianWords (_mm_unpacklo_epi16 (first, second)));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 4 + 16), bigEndianWords (_mm_unpackhi_epi16 (first, second)));
+        }
+    }
+
+    return f;
+}
+#else
+int encodeFrameVectors (const juce::AudioSampleBuffer&, int, uint8_t*, int)
+{
+    return 0;
+}
+#endif
+
 template <int channels>
 void decodeChannel (const uint8_t* in, float* out, int frames)
 {
@@ -290,11 +353,14 @@ int SampleData::encodePcm (uint8_t* dest, int capacity, int firstFrame) const
     const int frameBytes = channels * 2;
     const int frames = juce::jlimit (0, std::max (0, getNumFrames() - firstFrame), capacity / std::max (1, frameBytes));
 
+    // The frames after the last group of eight go one value at a time.
+    const int done = encodeFrameVectors (audio, firstFrame, dest, frames);
+
     for (int c = 0; c < channels; ++c)
     {
-        const float* in = audio.getReadPointer (c, firstFrame);
-        auto* out = dest + c * 2;
-        channels == 1 ? encodeChannel<1> (in, out, frames) : encodeChannel<2> (in, out, frames);
+        const float* in = audio.getReadPointer (c, firstFrame) + done;
+        auto* out = dest + done * frameBytes + c * 2;
+        channels == 1 ? encodeChannel<1> (in, out, frames - done) : encodeChannel<2> (in, out, frames - done);
     }
 
     return frames * frameBytes;
@@ -303,7 +369,9 @@ int SampleData::encodePcm (uint8_t* dest, int capacity, int firstFrame) const
 void SampleData::decodeHeaderAndPcm (const uint8_t* header, const uint8_t* pcm, juce::int64 pcmBytesAvailable,
                                      bool reclampParameters)
 {
-    decodePcm (pcm, 0, takeHeader (header, pcmBytesAvailable));
+    const int frames = takeHeader (header, pcmBytesAvailable);
+    decodePcm (pcm, 0, frames);
+    silenceFramesFrom (frames);
 
     if (reclampParameters)
         for (int i = 0; i < numParameters; ++i)
@@ -323,7 +391,7 @@ int SampleData::takeHeader (const uint8_t* header, juce::int64 pcmBytesAvailable
 
     const int channels = channelsOfHeader (header);
     const int frames = (int) (trustedBytes / channels / 2);
-    resize (channels, frames, sampleRateOfHeader (header), false);
+    resizeToOverwrite (channels, frames, sampleRateOfHeader (header));
 
     return (int) std::min<juce::int64> (frames, std::max<juce::int64> (0, pcmBytesAvailable) / (channels * 2));
 }
@@ -338,6 +406,12 @@ void SampleData::decodePcm (const uint8_t* pcm, int firstFrame, int frames)
         auto* out = audio.getWritePointer (c, firstFrame);
         channels == 1 ? decodeChannel<1> (in, out, frames) : decodeChannel<2> (in, out, frames);
     }
+}
+
+void SampleData::silenceFramesFrom (int firstFrame)
+{
+    if (firstFrame < getNumFrames())
+        audio.clear (firstFrame, getNumFrames() - firstFrame);
 }
 
 void SampleData::copyParametersFrom (const SampleData& other)
@@ -399,7 +473,11 @@ void SampleData::readPcm (juce::InputStream& stream, int frames)
         const int count = std::min (framesPerBlock, frames - frame);
 
         if (stream.read (block.get(), count * frameBytes) != count * frameBytes)
+        {
+            // The audio was sized to be written over: what was not is cleared.
+            silenceFramesFrom (frame);
             throw Exception ("Error_FileFailedToReadSampleData");
+        }
 
         decodePcm (block.get(), frame, count);
     }
