@@ -593,3 +593,11 @@ void SampleSet::copyFrom (const SampleSet& other)
 
     currentIndex = other.currentIndex;
 }
+
+void SampleSet::takeFrom (SampleSet&& other)
+{
+    for (int i = 0; i < numSamples; ++i)
+        getSample (i).takeFrom (std::move (other.getSample (i)));
+
+    currentIndex = other.currentIndex;
+}

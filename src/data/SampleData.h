@@ -117,6 +117,9 @@ public:
     juce::int64 getMemoryUsed() const;
     void copyFrom (const SampleSet& other);
 
+    // As copyFrom, but the audio of every sample is moved, not copied.
+    void takeFrom (SampleSet&& other);
+
     juce::String getChunkId() const override { return chunkId; }
 
 private:
