@@ -40,36 +40,52 @@ juce::File benchFolder()
     return folder;
 }
 
-// A bank written as the program saves it, then read into a fresh bank as the
-// program opens it.
-void bankRoundTrip (BankData& bank, const juce::File& file)
+// A bank written as the program saves it, then read as the program opens it.
+void bankRoundTrip (BankData& bank, const juce::File& file, BankData& back)
 {
     DataFile::write (bank, file);
     juce::FileInputStream in (file);
-    BankData back;
     back.readFrom (in);
     benchmark::DoNotOptimize (back.getFreeSampleMemory());
 }
 
+// A whole file in one read into a block of its size.
+void readWhole (const juce::File& file, juce::MemoryBlock& back)
+{
+    juce::FileInputStream in (file);
+    back.setSize ((size_t) in.getTotalLength());
+    benchmark::DoNotOptimize (in.read (back.getData(), (int) back.getSize()));
+}
+
 // Bytes written in one piece through the framework's replacement, which
 // renames a temporary file over the old one but does not flush it to the disk.
-void plainRoundTrip (const juce::MemoryBlock& bytes, const juce::File& file)
+void plainRoundTrip (const juce::MemoryBlock& bytes, const juce::File& file, juce::MemoryBlock& back)
 {
     file.replaceWithData (bytes.getData(), bytes.getSize());
-    juce::MemoryBlock back;
-    file.loadFileAsData (back);
-    benchmark::DoNotOptimize (back.getData());
+    readWhole (file, back);
 }
 
 // Bytes written in one piece the way the program writes every file (checked
-// writes, flushed to the disk, renamed over the old one), then read in one
-// piece.
-void safePlainRoundTrip (const juce::MemoryBlock& bytes, const juce::File& file)
+// writes, flushed to the disk, renamed over the old one).
+void safePlainRoundTrip (const juce::MemoryBlock& bytes, const juce::File& file, juce::MemoryBlock& back)
 {
     FileReplacement::write (file, [&bytes] (juce::OutputStream& out) { return out.write (bytes.getData(), bytes.getSize()); });
-    juce::MemoryBlock back;
-    file.loadFileAsData (back);
-    benchmark::DoNotOptimize (back.getData());
+    readWhole (file, back);
+}
+
+// Runs work on the kept target, or on a fresh one that is freed again
+// within the run, as a program frees what it read once it is done with it.
+template <typename Target, typename Work>
+void onTarget (bool keep, Target& kept, Work&& work)
+{
+    if (keep)
+    {
+        work (kept);
+        return;
+    }
+
+    Target fresh;
+    work (fresh);
 }
 
 // The plain files have the size of a full bank's file, all zero bytes.
@@ -122,7 +138,10 @@ static void BM_FullBankFileRoundTrip (benchmark::State& state)
     const auto file = benchFolder().getChildFile ("full.plvr_bank");
 
     for (auto _ : state)
-        bankRoundTrip (bank, file);
+    {
+        BankData back;
+        bankRoundTrip (bank, file, back);
+    }
 
     state.SetBytesProcessed (state.iterations() * (int64_t) bank.getChunkSize());
     file.deleteFile();
@@ -137,7 +156,10 @@ static void BM_PlainFileRoundTripOfAFullBanksSize (benchmark::State& state)
     const auto file = benchFolder().getChildFile ("plain.bin");
 
     for (auto _ : state)
-        plainRoundTrip (bytes, file);
+    {
+        juce::MemoryBlock back;
+        plainRoundTrip (bytes, file, back);
+    }
 
     state.SetBytesProcessed (state.iterations() * (int64_t) bytes.getSize());
     file.deleteFile();
@@ -151,7 +173,10 @@ static void BM_SafePlainFileRoundTripOfAFullBanksSize (benchmark::State& state)
     const auto file = benchFolder().getChildFile ("safe-plain.bin");
 
     for (auto _ : state)
-        safePlainRoundTrip (bytes, file);
+    {
+        juce::MemoryBlock back;
+        safePlainRoundTrip (bytes, file, back);
+    }
 
     state.SetBytesProcessed (state.iterations() * (int64_t) bytes.getSize());
     file.deleteFile();
@@ -159,13 +184,16 @@ static void BM_SafePlainFileRoundTripOfAFullBanksSize (benchmark::State& state)
 BENCHMARK (BM_SafePlainFileRoundTripOfAFullBanksSize)->Unit (benchmark::kMillisecond);
 
 // The bank round trip against both plain ones, in one loop so that all three
-// meet the same load of the machine; their order turns every iteration. Each
-// starts with the memory of the one before given back, so each pays for its
-// own fresh memory: the bank for its float audio, the plain files for their
-// bytes. The counters are the bank's time over each plain file's, in wall
-// and in CPU time, and the mean time of each side.
+// meet the same load of the machine; their order turns every iteration.
+// With argument 0 each reads into fresh memory and starts with the memory of
+// the one before given back, so each pays for its own fresh memory: the bank
+// for its float audio, the plain files for their bytes. With argument 1 each
+// reads into the same target every time, whose memory is reused, so neither
+// pays. The counters are the bank's time over each plain file's, in wall and
+// in CPU time, and the mean time of each side.
 static void BM_BankFileOverPlainFile (benchmark::State& state)
 {
+    const bool keepMemory = state.range (0) != 0;
     BankData bank;
     fillBank (bank);
     const auto bytes = bytesOfAFullBanksSize();
@@ -174,11 +202,16 @@ static void BM_BankFileOverPlainFile (benchmark::State& state)
     const auto plainFile = folder.getChildFile ("ratio-plain.bin");
     const auto safePlainFile = folder.getChildFile ("ratio-safe-plain.bin");
 
+    BankData keptBank;
+    juce::MemoryBlock keptBlock;
     Stopwatch bankTime, plainTime, safePlainTime;
+    const auto bankSide = [&] (BankData& back) { bankRoundTrip (bank, bankFile, back); };
+    const auto plainSide = [&] (juce::MemoryBlock& back) { plainRoundTrip (bytes, plainFile, back); };
+    const auto safePlainSide = [&] (juce::MemoryBlock& back) { safePlainRoundTrip (bytes, safePlainFile, back); };
     const std::function<void()> sides[] = {
-        [&] { bankTime.time ([&] { bankRoundTrip (bank, bankFile); }); },
-        [&] { plainTime.time ([&] { plainRoundTrip (bytes, plainFile); }); },
-        [&] { safePlainTime.time ([&] { safePlainRoundTrip (bytes, safePlainFile); }); },
+        [&] { bankTime.time ([&] { onTarget (keepMemory, keptBank, bankSide); }); },
+        [&] { plainTime.time ([&] { onTarget (keepMemory, keptBlock, plainSide); }); },
+        [&] { safePlainTime.time ([&] { onTarget (keepMemory, keptBlock, safePlainSide); }); },
     };
     size_t first = 0;
 
@@ -207,7 +240,7 @@ static void BM_BankFileOverPlainFile (benchmark::State& state)
     for (const auto& file : { bankFile, plainFile, safePlainFile })
         file.deleteFile();
 }
-BENCHMARK (BM_BankFileOverPlainFile)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_BankFileOverPlainFile)->ArgName ("keepMemory")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
 // Writing and reading a bank memory backup of eight full banks; the banks
 // pass through the swap files, so the peak memory stays near two banks.
