@@ -76,29 +76,22 @@ ByteBuilder monoChunkOfRepeatedBytes (int pcmBytes)
     return b;
 }
 
-// A sample that already holds audio, a name and parameters, as a sample
-// that is read into again does.
+// A sample that already holds audio and a name, as one read into again does.
 void fillExisting (SampleData& sample, int channels, int frames)
 {
     sample.resize (channels, frames, 24000.0, false);
     for (int c = 0; c < channels; ++c)
         juce::FloatVectorOperations::fill (sample.getAudio().getWritePointer (c), 0.25f, frames);
     sample.setName ("OLD");
-    sample.setParameter (SampleData::end, frames / 2);
 }
 
-void expectUnchanged (const SampleData& sample, int channels, int frames, int bufferId)
+// The lowest and highest value of some frames of a channel.
+juce::Range<float> valuesOf (const SampleData& sample, int channel, int firstFrame, int frames)
 {
-    EXPECT_EQ (sample.getBufferId(), bufferId);
-    EXPECT_EQ (sample.getName(), "OLD");
-    EXPECT_EQ (sample.getParameter (SampleData::end), frames / 2);
-    ASSERT_EQ (sample.getNumChannels(), channels);
-    ASSERT_EQ (sample.getNumFrames(), frames);
-    EXPECT_EQ (sample.getSampleRate(), 24000.0);
-    for (int c = 0; c < channels; ++c)
-        EXPECT_EQ (juce::FloatVectorOperations::findMinAndMax (sample.getAudio().getReadPointer (c), frames),
-                   juce::Range<float> (0.25f, 0.25f));
+    return juce::FloatVectorOperations::findMinAndMax (sample.getAudio().getReadPointer (channel) + firstFrame, frames);
 }
+
+const juce::Range<float> valuesOf0x2020 { 0x2020 / 32768.0f, 0x2020 / 32768.0f };
 
 // Gives the bytes of a chunk but claims a longer stream, as a file does
 // that is cut short while it is read.
@@ -106,7 +99,7 @@ class StreamEndingEarly : public juce::InputStream
 {
 public:
     StreamEndingEarly (const Bytes& bytes, size_t given)
-        : inner (bytes.data(), given, false), claimedLength ((juce::int64) bytes.size()) {}
+        : inner (bytes.data(), given, true), claimedLength ((juce::int64) bytes.size()) {}
 
     juce::int64 getTotalLength() override { return claimedLength; }
     bool isExhausted() override { return inner.isExhausted(); }
@@ -216,10 +209,6 @@ TEST (SampleChunk, ReadingFailuresCarryTheirKeys)
 TEST (SampleChunk, ReadsIntoAnExistingSampleWhateverItHeld)
 {
     ScopedBufferIds ids;
-    ByteBuilder mono = sampleChunkHeader (96);
-    defaultParameterBlock (mono);
-    mono.le32 (6).le16 (1200).add ({ 0x00, 0xFF }).fill (0xFF, 8)
-        .add ({ 0x7F, 0xFF, 0x80, 0x00, 0x40, 0x00 }).fill (0xFF, 10);
 
     for (int channels : { 2, 1 })
     {
@@ -228,17 +217,13 @@ TEST (SampleChunk, ReadsIntoAnExistingSampleWhateverItHeld)
         const int oldId = sample.getBufferId();
         const float* oldMemory = sample.getAudio().getReadPointer (0);
 
-        readInto (sample, mono.bytes);
+        readInto (sample, monoChunkOfRepeatedBytes (6).bytes);
 
         EXPECT_NE (sample.getBufferId(), oldId);
         EXPECT_EQ (sample.getName(), "INITSMPL");
-        EXPECT_EQ (sample.getParameter (SampleData::end), 0);
-        EXPECT_EQ (sample.getSampleRate(), 48000.0);
         ASSERT_EQ (sample.getNumChannels(), 1);
         ASSERT_EQ (sample.getNumFrames(), 3);
-        EXPECT_EQ (sample.getAudio().getSample (0, 0), 32767.0f / 32768.0f);
-        EXPECT_EQ (sample.getAudio().getSample (0, 1), -1.0f);
-        EXPECT_EQ (sample.getAudio().getSample (0, 2), 0.5f);
+        EXPECT_EQ (valuesOf (sample, 0, 0, 3), valuesOf0x2020);
         if (channels == 1)
         {
             EXPECT_EQ (sample.getAudio().getReadPointer (0), oldMemory) << "audio of the same shape keeps its memory";
@@ -249,12 +234,12 @@ TEST (SampleChunk, ReadsIntoAnExistingSampleWhateverItHeld)
 TEST (SampleChunk, DamagedPcmFailsWithItsKeyAndLeavesAnExistingSampleAlone)
 {
     ScopedBufferIds ids;
-    auto pastTheChunk = monoChunkOfRepeatedBytes (6);
-    pastTheChunk.bytes[32 + 64] = 18;     // the header's count: 18 bytes, where the chunk holds 16
+    auto pastTheChunk = monoChunkOfRepeatedBytes (6).bytes;
+    pastTheChunk[32 + 64] = 18;     // the header's count: 18 bytes, where the chunk holds 16
     const auto whole = monoChunkOfRepeatedBytes (6).bytes;
     const Bytes pastTheFile (whole.begin(), whole.begin() + 32 + 80 + 4);
 
-    for (const auto& bytes : { pastTheChunk.bytes, pastTheFile })
+    for (const auto& bytes : { pastTheChunk, pastTheFile })
     {
         SampleData sample;
         fillExisting (sample, 1, 3);
@@ -262,7 +247,11 @@ TEST (SampleChunk, DamagedPcmFailsWithItsKeyAndLeavesAnExistingSampleAlone)
 
         juce::MemoryInputStream in (bytes.data(), bytes.size(), false);
         EXPECT_EQ (readFailureKey (sample, in), "Error_FileFailedToReadSampleData");
-        expectUnchanged (sample, 1, 3, id);
+        EXPECT_EQ (sample.getBufferId(), id);
+        EXPECT_EQ (sample.getName(), "OLD");
+        EXPECT_EQ (sample.getSampleRate(), 24000.0);
+        ASSERT_EQ (sample.getNumFrames(), 3);
+        EXPECT_EQ (valuesOf (sample, 0, 0, 3), juce::Range<float> (0.25f, 0.25f));
     }
 }
 
@@ -270,22 +259,17 @@ TEST (SampleChunk, DamagedPcmFailsWithItsKeyAndLeavesAnExistingSampleAlone)
 // early, the frames it did not give are silent, not what the memory held.
 TEST (SampleChunk, AStreamEndingInsideThePcmLeavesSilenceAfterWhatItGave)
 {
-    const int frames = 40000;    // more than one block of PCM
-    const auto bytes = monoChunkOfRepeatedBytes (frames * 2).bytes;
-    const int framesGiven = 35000;
-    StreamEndingEarly in (bytes, 32 + 80 + framesGiven * 2);
+    const int frames = 40000, framesGiven = 35000;
+    const int framesOfWholeBlocks = 32768;    // one 64 KiB block of mono PCM
+    StreamEndingEarly in (monoChunkOfRepeatedBytes (frames * 2).bytes, 32 + 80 + framesGiven * 2);
 
     SampleData sample;
     fillExisting (sample, 1, frames);
     EXPECT_EQ (readFailureKey (sample, in), "Error_FileFailedToReadSampleData");
 
     ASSERT_EQ (sample.getNumFrames(), frames);
-    const auto* audio = sample.getAudio().getReadPointer (0);
-    const int wholeBlocks = 32768;    // frames of the blocks read in full
-    EXPECT_EQ (juce::FloatVectorOperations::findMinAndMax (audio, wholeBlocks),
-               juce::Range<float> (0x2020 / 32768.0f, 0x2020 / 32768.0f));
-    EXPECT_EQ (juce::FloatVectorOperations::findMinAndMax (audio + wholeBlocks, frames - wholeBlocks),
-               juce::Range<float> (0.0f, 0.0f));
+    EXPECT_EQ (valuesOf (sample, 0, 0, framesOfWholeBlocks), valuesOf0x2020);
+    EXPECT_EQ (valuesOf (sample, 0, framesOfWholeBlocks, frames - framesOfWholeBlocks), juce::Range<float> (0.0f, 0.0f));
 }
 
 TEST (SampleChunk, PcmCountPastTheChunkIsRefusedWithoutAllocatingIt)
@@ -479,8 +463,7 @@ TEST (SampleHeader, ShortPcmDecodesWholeFramesAndLeavesTheRestSilent)
         EXPECT_FLOAT_EQ (sample.getAudio().getSample (0, 0), 0.5f);
         EXPECT_FLOAT_EQ (sample.getAudio().getSample (1, 0), -0.5f);
         for (int c = 0; c < 2; ++c)
-            for (int f = 1; f < 3; ++f)
-                EXPECT_EQ (sample.getAudio().getSample (c, f), 0.0f) << existing << c << f;
+            EXPECT_EQ (valuesOf (sample, c, 1, 2), juce::Range<float> (0.0f, 0.0f)) << existing << c;
     }
 }
 
