@@ -48,10 +48,18 @@ constexpr int sampleRates[4] = { 48000, 24000, 12000, 6000 };
 constexpr int sourceNameOffset = 32;
 constexpr int sourceNameBytes = 32;
 constexpr int maxSourceNameLength = 15;   // longer names keep 13 characters and ".."
-// PCM passes through files in blocks of this size, small enough to be
-// reused from the heap rather than mapped afresh for every sample.
-constexpr int pcmBlockBytes = 64 * 1024;
+// PCM passes through files in blocks of up to this size. The system keeps a
+// file written in large pieces in large pages of its cache, which costs it
+// about half of what writes of 64 KiB cost; and once the first block is
+// freed, the allocator hands out blocks of this size from its heap.
+constexpr int pcmBlockBytes = 1024 * 1024;
 constexpr int chunkFixedBytes = SampleData::parameterBlockSize + SampleData::headerSize + 8;
+
+// The whole frames of one block, no more than the sample has.
+int framesPerPcmBlock (int frameBytes, int frames)
+{
+    return std::max (1, std::min (pcmBlockBytes / frameBytes, frames));
+}
 
 int paddingAfterPcm (juce::int64 pcmBytes)
 {
@@ -452,8 +460,8 @@ int SampleData::getChunkSize() const
 void SampleData::writePcm (juce::OutputStream& stream) const
 {
     const int frameBytes = getNumChannels() * 2;
-    const int framesPerBlock = pcmBlockBytes / frameBytes;
-    juce::HeapBlock<uint8_t> block ((size_t) pcmBlockBytes);
+    const int framesPerBlock = framesPerPcmBlock (frameBytes, getNumFrames());
+    juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
 
     for (int frame = 0; frame < getNumFrames(); frame += framesPerBlock)
     {
@@ -465,8 +473,8 @@ void SampleData::writePcm (juce::OutputStream& stream) const
 void SampleData::readPcm (juce::InputStream& stream, int frames)
 {
     const int frameBytes = getNumChannels() * 2;
-    const int framesPerBlock = pcmBlockBytes / frameBytes;
-    juce::HeapBlock<uint8_t> block ((size_t) pcmBlockBytes);
+    const int framesPerBlock = framesPerPcmBlock (frameBytes, frames);
+    juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
 
     for (int frame = 0; frame < frames; frame += framesPerBlock)
     {

@@ -81,7 +81,7 @@ void fillExisting (SampleData& sample, int channels, int frames)
 {
     sample.resize (channels, frames, 24000.0, false);
     for (int c = 0; c < channels; ++c)
-        juce::FloatVectorOperations::fill (sample.getAudio().getWritePointer (c), 0.25f, frames);
+        juce::FloatVectorOperations::fill (sample.getAudio().getWritePointer (c), -0.5f, frames);
     sample.setName ("OLD");
 }
 
@@ -251,16 +251,16 @@ TEST (SampleChunk, DamagedPcmFailsWithItsKeyAndLeavesAnExistingSampleAlone)
         EXPECT_EQ (sample.getName(), "OLD");
         EXPECT_EQ (sample.getSampleRate(), 24000.0);
         ASSERT_EQ (sample.getNumFrames(), 3);
-        EXPECT_EQ (valuesOf (sample, 0, 0, 3), juce::Range<float> (0.25f, 0.25f));
+        EXPECT_EQ (valuesOf (sample, 0, 0, 3), juce::Range<float> (-0.5f, -0.5f));
     }
 }
 
 // The audio is sized before the PCM is read; when the stream then ends
-// early, the frames it did not give are silent, not what the memory held.
+// early, the frames it did not give are silent, and none holds what the
+// memory held before.
 TEST (SampleChunk, AStreamEndingInsideThePcmLeavesSilenceAfterWhatItGave)
 {
-    const int frames = 40000, framesGiven = 35000;
-    const int framesOfWholeBlocks = 32768;    // one 64 KiB block of mono PCM
+    const int frames = 1200000, framesGiven = 1100000;    // more than one block of PCM
     StreamEndingEarly in (monoChunkOfRepeatedBytes (frames * 2).bytes, 32 + 80 + framesGiven * 2);
 
     SampleData sample;
@@ -268,8 +268,9 @@ TEST (SampleChunk, AStreamEndingInsideThePcmLeavesSilenceAfterWhatItGave)
     EXPECT_EQ (readFailureKey (sample, in), "Error_FileFailedToReadSampleData");
 
     ASSERT_EQ (sample.getNumFrames(), frames);
-    EXPECT_EQ (valuesOf (sample, 0, 0, framesOfWholeBlocks), valuesOf0x2020);
-    EXPECT_EQ (valuesOf (sample, 0, framesOfWholeBlocks, frames - framesOfWholeBlocks), juce::Range<float> (0.0f, 0.0f));
+    EXPECT_EQ (valuesOf (sample, 0, 0, frames).getStart(), 0.0f);
+    EXPECT_EQ (valuesOf (sample, 0, 0, framesGiven / 2), valuesOf0x2020) << "the first block was read whole";
+    EXPECT_EQ (valuesOf (sample, 0, framesGiven, frames - framesGiven), juce::Range<float> (0.0f, 0.0f));
 }
 
 TEST (SampleChunk, PcmCountPastTheChunkIsRefusedWithoutAllocatingIt)
