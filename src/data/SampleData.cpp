@@ -306,7 +306,8 @@ __m128i bigEndianWords (__m128i words)
 
 // Encodes the frames from firstFrame on in whole groups of eight; returns
 // the frames encoded. The compiler interleaves two channels poorly, and the
-// encoding is the largest part of the time a bank file takes to write.
+// conversion is a large part of the time a bank file takes; so it is for
+// decoding below.
 int encodeFrameVectors (const juce::AudioSampleBuffer& audio, int firstFrame, uint8_t* out, int frames)
 {
     const int channels = audio.getNumChannels();
@@ -336,8 +337,55 @@ int encodeFrameVectors (const juce::AudioSampleBuffer& audio, int firstFrame, ui
 
     return f;
 }
+
+// Four sign-extended 16-bit values to floats, as decodeSampleValue does one.
+__m128 decodeFourValues (__m128i values)
+{
+    return _mm_mul_ps (_mm_cvtepi32_ps (values), _mm_set1_ps (1.0f / 32768.0f));
+}
+
+// Decodes whole groups of eight frames into the frames from firstFrame on;
+// returns the frames decoded.
+int decodeFrameVectors (const uint8_t* in, juce::AudioSampleBuffer& audio, int firstFrame, int frames)
+{
+    const int channels = audio.getNumChannels();
+
+    if (channels != 1 && channels != 2)
+        return 0;
+
+    float* left = audio.getWritePointer (0, firstFrame);
+    float* right = audio.getWritePointer (channels - 1, firstFrame);
+    int f = 0;
+
+    for (; f + 8 <= frames; f += 8)
+    {
+        const auto first = bigEndianWords (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + f * channels * 2)));
+
+        if (channels == 1)
+        {
+            _mm_storeu_ps (left + f, decodeFourValues (_mm_srai_epi32 (_mm_unpacklo_epi16 (first, first), 16)));
+            _mm_storeu_ps (left + f + 4, decodeFourValues (_mm_srai_epi32 (_mm_unpackhi_epi16 (first, first), 16)));
+        }
+        else
+        {
+            // Each 32-bit lane holds a frame: the left value low, the right high.
+            const auto second = bigEndianWords (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + f * 4 + 16)));
+            _mm_storeu_ps (left + f, decodeFourValues (_mm_srai_epi32 (_mm_slli_epi32 (first, 16), 16)));
+            _mm_storeu_ps (left + f + 4, decodeFourValues (_mm_srai_epi32 (_mm_slli_epi32 (second, 16), 16)));
+            _mm_storeu_ps (right + f, decodeFourValues (_mm_srai_epi32 (first, 16)));
+            _mm_storeu_ps (right + f + 4, decodeFourValues (_mm_srai_epi32 (second, 16)));
+        }
+    }
+
+    return f;
+}
 #else
 int encodeFrameVectors (const juce::AudioSampleBuffer&, int, uint8_t*, int)
+{
+    return 0;
+}
+
+int decodeFrameVectors (const uint8_t*, juce::AudioSampleBuffer&, int, int)
 {
     return 0;
 }
@@ -408,11 +456,14 @@ void SampleData::decodePcm (const uint8_t* pcm, int firstFrame, int frames)
 {
     const int channels = getNumChannels();
 
+    // The frames after the last group of eight go one value at a time.
+    const int done = decodeFrameVectors (pcm, audio, firstFrame, frames);
+
     for (int c = 0; c < channels; ++c)
     {
-        const auto* in = pcm + c * 2;
-        auto* out = audio.getWritePointer (c, firstFrame);
-        channels == 1 ? decodeChannel<1> (in, out, frames) : decodeChannel<2> (in, out, frames);
+        const auto* in = pcm + done * channels * 2 + c * 2;
+        auto* out = audio.getWritePointer (c, firstFrame) + done;
+        channels == 1 ? decodeChannel<1> (in, out, frames - done) : decodeChannel<2> (in, out, frames - done);
     }
 }
 
