@@ -149,39 +149,24 @@ static void BM_FullBankFileRoundTrip (benchmark::State& state)
 BENCHMARK (BM_FullBankFileRoundTrip)->Unit (benchmark::kMillisecond);
 
 // The same number of bytes written to a plain file and read back: what the
-// bank round trip costs without encoding and decoding.
+// bank round trip costs without encoding and decoding. With argument 1 the
+// file is written as safely as the bank file is.
 static void BM_PlainFileRoundTripOfAFullBanksSize (benchmark::State& state)
 {
+    const bool safe = state.range (0) != 0;
     const auto bytes = bytesOfAFullBanksSize();
     const auto file = benchFolder().getChildFile ("plain.bin");
 
     for (auto _ : state)
     {
         juce::MemoryBlock back;
-        plainRoundTrip (bytes, file, back);
+        safe ? safePlainRoundTrip (bytes, file, back) : plainRoundTrip (bytes, file, back);
     }
 
     state.SetBytesProcessed (state.iterations() * (int64_t) bytes.getSize());
     file.deleteFile();
 }
-BENCHMARK (BM_PlainFileRoundTripOfAFullBanksSize)->Unit (benchmark::kMillisecond);
-
-// As above, but written as safely as the bank file is.
-static void BM_SafePlainFileRoundTripOfAFullBanksSize (benchmark::State& state)
-{
-    const auto bytes = bytesOfAFullBanksSize();
-    const auto file = benchFolder().getChildFile ("safe-plain.bin");
-
-    for (auto _ : state)
-    {
-        juce::MemoryBlock back;
-        safePlainRoundTrip (bytes, file, back);
-    }
-
-    state.SetBytesProcessed (state.iterations() * (int64_t) bytes.getSize());
-    file.deleteFile();
-}
-BENCHMARK (BM_SafePlainFileRoundTripOfAFullBanksSize)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_PlainFileRoundTripOfAFullBanksSize)->ArgName ("safe")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
 // The bank round trip against both plain ones, in one loop so that all three
 // meet the same load of the machine; their order turns every iteration.
