@@ -48,17 +48,20 @@ constexpr int sampleRates[4] = { 48000, 24000, 12000, 6000 };
 constexpr int sourceNameOffset = 32;
 constexpr int sourceNameBytes = 32;
 constexpr int maxSourceNameLength = 15;   // longer names keep 13 characters and ".."
-// PCM passes through files in blocks of up to this size. The system keeps a
-// file written in large pieces in large pages of its cache, which costs it
-// about half of what writes of 64 KiB cost; and once the first block is
-// freed, the allocator hands out blocks of this size from its heap.
-constexpr int pcmBlockBytes = 1024 * 1024;
+// PCM is written in blocks of up to this size: the system keeps a file
+// written in large pieces in large pages of its cache, which costs it about
+// half of what writes of 64 KiB cost.
+constexpr int pcmWriteBlockBytes = 1024 * 1024;
+// PCM is read in blocks of this size: small enough to stay in the
+// processor's cache until decoded, and to be reused from the heap rather
+// than mapped afresh for every sample, whose new audio moves the heap's end.
+constexpr int pcmReadBlockBytes = 64 * 1024;
 constexpr int chunkFixedBytes = SampleData::parameterBlockSize + SampleData::headerSize + 8;
 
 // The whole frames of one block, no more than the sample has.
-int framesPerPcmBlock (int frameBytes, int frames)
+int framesPerPcmBlock (int blockBytes, int frameBytes, int frames)
 {
-    return std::max (1, std::min (pcmBlockBytes / frameBytes, frames));
+    return std::max (1, std::min (blockBytes / frameBytes, frames));
 }
 
 int paddingAfterPcm (juce::int64 pcmBytes)
@@ -511,7 +514,7 @@ int SampleData::getChunkSize() const
 void SampleData::writePcm (juce::OutputStream& stream) const
 {
     const int frameBytes = getNumChannels() * 2;
-    const int framesPerBlock = framesPerPcmBlock (frameBytes, getNumFrames());
+    const int framesPerBlock = framesPerPcmBlock (pcmWriteBlockBytes, frameBytes, getNumFrames());
     juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
 
     for (int frame = 0; frame < getNumFrames(); frame += framesPerBlock)
@@ -524,7 +527,7 @@ void SampleData::writePcm (juce::OutputStream& stream) const
 void SampleData::readPcm (juce::InputStream& stream, int frames)
 {
     const int frameBytes = getNumChannels() * 2;
-    const int framesPerBlock = framesPerPcmBlock (frameBytes, frames);
+    const int framesPerBlock = framesPerPcmBlock (pcmReadBlockBytes, frameBytes, frames);
     juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
 
     for (int frame = 0; frame < frames; frame += framesPerBlock)
