@@ -41,6 +41,12 @@ public:
     // Resizes the audio and sets the rate; always takes a new identity.
     void resize (int channels, int frames, double newSampleRate, bool keepExistingContent);
 
+    // Resizes the audio for a caller that writes every sample at once:
+    // nothing is cleared, audio of the same shape keeps its memory, and new
+    // memory is mapped in whole rather than a page fault at a time. The
+    // samples are undefined until written. Takes a new identity.
+    void resizeToOverwrite (int channels, int frames, double newSampleRate);
+
     // For operations that changed the samples in place.
     void takeNewBufferId() { bufferId = AudioBufferIdManager::newBufferId(); }
 

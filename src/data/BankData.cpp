@@ -113,10 +113,21 @@ bool BankData::fitsInMemory() const
 
 void BankData::copyFrom (const BankData& other)
 {
+    getSampleSet().copyFrom (other.getSampleSet());
+    copyAllButSamplesFrom (other);
+}
+
+void BankData::takeFrom (BankData&& other)
+{
+    getSampleSet().takeFrom (std::move (other.getSampleSet()));
+    copyAllButSamplesFrom (other);
+}
+
+void BankData::copyAllButSamplesFrom (const BankData& other)
+{
     name = other.name;
     tempo = other.tempo;
     audioInThruFx = other.audioInThruFx;
-    getSampleSet().copyFrom (other.getSampleSet());
     getEffect().setImage (other.getEffect().getImage());
     getSequenceSet().copyFrom (other.getSequenceSet());
 }

@@ -91,9 +91,15 @@ public:
     // Audio is copied only where the two samples do not already share it.
     void copyFrom (const BankData& other);
 
+    // As copyFrom, but the audio is moved out of other, which keeps
+    // everything else.
+    void takeFrom (BankData&& other);
+
     juce::String getChunkId() const override { return chunkId; }
 
 private:
+    void copyAllButSamplesFrom (const BankData& other);
+
     juce::String name { defaultName };
     int tempo = defaultTempo;
     bool audioInThruFx = true;

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 struct Range { int minimum, maximum, initial; };
@@ -44,10 +48,21 @@ constexpr int sampleRates[4] = { 48000, 24000, 12000, 6000 };
 constexpr int sourceNameOffset = 32;
 constexpr int sourceNameBytes = 32;
 constexpr int maxSourceNameLength = 15;   // longer names keep 13 characters and ".."
-// PCM passes through files in blocks of this size, small enough to be
-// reused from the heap rather than mapped afresh for every sample.
-constexpr int pcmBlockBytes = 64 * 1024;
+// PCM is written in blocks of up to this size: the system keeps a file
+// written in large pieces in large pages of its cache, which costs it about
+// half of what writes of 64 KiB cost.
+constexpr int pcmWriteBlockBytes = 1024 * 1024;
+// PCM is read in blocks of this size: small enough to stay in the
+// processor's cache until decoded, and to be reused from the heap rather
+// than mapped afresh for every sample, whose new audio moves the heap's end.
+constexpr int pcmReadBlockBytes = 64 * 1024;
 constexpr int chunkFixedBytes = SampleData::parameterBlockSize + SampleData::headerSize + 8;
+
+// The whole frames of one block, no more than the sample has.
+int framesPerPcmBlock (int blockBytes, int frameBytes, int frames)
+{
+    return std::max (1, std::min (blockBytes / frameBytes, frames));
+}
 
 int paddingAfterPcm (juce::int64 pcmBytes)
 {
@@ -272,6 +287,113 @@ void encodeChannel (const float* in, uint8_t* out, int frames)
     }
 }
 
+#if defined (__SSE2__)
+// Four values at once, exactly as encodeSampleValue does one: NaN becomes 0,
+// the rest is clamped to the 16-bit range and truncated towards zero.
+__m128i encodeFourValues (__m128 x)
+{
+    auto scaled = _mm_and_ps (_mm_mul_ps (x, _mm_set1_ps (32768.0f)), _mm_cmpord_ps (x, x));
+    scaled = _mm_min_ps (_mm_max_ps (scaled, _mm_set1_ps (-32768.0f)), _mm_set1_ps (32767.0f));
+    return _mm_cvttps_epi32 (scaled);
+}
+
+__m128i encodeEightValues (const float* in)
+{
+    return _mm_packs_epi32 (encodeFourValues (_mm_loadu_ps (in)), encodeFourValues (_mm_loadu_ps (in + 4)));
+}
+
+__m128i bigEndianWords (__m128i words)
+{
+    return _mm_or_si128 (_mm_slli_epi16 (words, 8), _mm_srli_epi16 (words, 8));
+}
+
+// Encodes the frames from firstFrame on in whole groups of eight; returns
+// the frames encoded. The compiler interleaves two channels poorly, and the
+// conversion is a large part of the time a bank file takes; so it is for
+// decoding below.
+int encodeFrameVectors (const juce::AudioSampleBuffer& audio, int firstFrame, uint8_t* out, int frames)
+{
+    const int channels = audio.getNumChannels();
+
+    if (channels != 1 && channels != 2)
+        return 0;
+
+    const float* left = audio.getReadPointer (0, firstFrame);
+    const float* right = audio.getReadPointer (channels - 1, firstFrame);
+    int f = 0;
+
+    for (; f + 8 <= frames; f += 8)
+    {
+        const auto first = encodeEightValues (left + f);
+
+        if (channels == 1)
+        {
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 2), bigEndianWords (first));
+        }
+        else
+        {
+            const auto second = encodeEightValues (right + f);
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 4), bigEndianWords (_mm_unpacklo_epi16 (first, second)));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 4 + 16), bigEndianWords (_mm_unpackhi_epi16 (first, second)));
+        }
+    }
+
+    return f;
+}
+
+// Four sign-extended 16-bit values to floats, as decodeSampleValue does one.
+__m128 decodeFourValues (__m128i values)
+{
+    return _mm_mul_ps (_mm_cvtepi32_ps (values), _mm_set1_ps (1.0f / 32768.0f));
+}
+
+// Decodes whole groups of eight frames into the frames from firstFrame on;
+// returns the frames decoded.
+int decodeFrameVectors (const uint8_t* in, juce::AudioSampleBuffer& audio, int firstFrame, int frames)
+{
+    const int channels = audio.getNumChannels();
+
+    if (channels != 1 && channels != 2)
+        return 0;
+
+    float* left = audio.getWritePointer (0, firstFrame);
+    float* right = audio.getWritePointer (channels - 1, firstFrame);
+    int f = 0;
+
+    for (; f + 8 <= frames; f += 8)
+    {
+        const auto first = bigEndianWords (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + f * channels * 2)));
+
+        if (channels == 1)
+        {
+            _mm_storeu_ps (left + f, decodeFourValues (_mm_srai_epi32 (_mm_unpacklo_epi16 (first, first), 16)));
+            _mm_storeu_ps (left + f + 4, decodeFourValues (_mm_srai_epi32 (_mm_unpackhi_epi16 (first, first), 16)));
+        }
+        else
+        {
+            // Each 32-bit lane holds a frame: the left value low, the right high.
+            const auto second = bigEndianWords (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + f * 4 + 16)));
+            _mm_storeu_ps (left + f, decodeFourValues (_mm_srai_epi32 (_mm_slli_epi32 (first, 16), 16)));
+            _mm_storeu_ps (left + f + 4, decodeFourValues (_mm_srai_epi32 (_mm_slli_epi32 (second, 16), 16)));
+            _mm_storeu_ps (right + f, decodeFourValues (_mm_srai_epi32 (first, 16)));
+            _mm_storeu_ps (right + f + 4, decodeFourValues (_mm_srai_epi32 (second, 16)));
+        }
+    }
+
+    return f;
+}
+#else
+int encodeFrameVectors (const juce::AudioSampleBuffer&, int, uint8_t*, int)
+{
+    return 0;
+}
+
+int decodeFrameVectors (const uint8_t*, juce::AudioSampleBuffer&, int, int)
+{
+    return 0;
+}
+#endif
+
 template <int channels>
 void decodeChannel (const uint8_t* in, float* out, int frames)
 {
@@ -290,11 +412,14 @@ int SampleData::encodePcm (uint8_t* dest, int capacity, int firstFrame) const
     const int frameBytes = channels * 2;
     const int frames = juce::jlimit (0, std::max (0, getNumFrames() - firstFrame), capacity / std::max (1, frameBytes));
 
+    // The frames after the last group of eight go one value at a time.
+    const int done = encodeFrameVectors (audio, firstFrame, dest, frames);
+
     for (int c = 0; c < channels; ++c)
     {
-        const float* in = audio.getReadPointer (c, firstFrame);
-        auto* out = dest + c * 2;
-        channels == 1 ? encodeChannel<1> (in, out, frames) : encodeChannel<2> (in, out, frames);
+        const float* in = audio.getReadPointer (c, firstFrame) + done;
+        auto* out = dest + done * frameBytes + c * 2;
+        channels == 1 ? encodeChannel<1> (in, out, frames - done) : encodeChannel<2> (in, out, frames - done);
     }
 
     return frames * frameBytes;
@@ -303,7 +428,9 @@ int SampleData::encodePcm (uint8_t* dest, int capacity, int firstFrame) const
 void SampleData::decodeHeaderAndPcm (const uint8_t* header, const uint8_t* pcm, juce::int64 pcmBytesAvailable,
                                      bool reclampParameters)
 {
-    decodePcm (pcm, 0, takeHeader (header, pcmBytesAvailable));
+    const int frames = takeHeader (header, pcmBytesAvailable);
+    decodePcm (pcm, 0, frames);
+    silenceFramesFrom (frames);
 
     if (reclampParameters)
         for (int i = 0; i < numParameters; ++i)
@@ -323,7 +450,7 @@ int SampleData::takeHeader (const uint8_t* header, juce::int64 pcmBytesAvailable
 
     const int channels = channelsOfHeader (header);
     const int frames = (int) (trustedBytes / channels / 2);
-    resize (channels, frames, sampleRateOfHeader (header), false);
+    resizeToOverwrite (channels, frames, sampleRateOfHeader (header));
 
     return (int) std::min<juce::int64> (frames, std::max<juce::int64> (0, pcmBytesAvailable) / (channels * 2));
 }
@@ -332,12 +459,21 @@ void SampleData::decodePcm (const uint8_t* pcm, int firstFrame, int frames)
 {
     const int channels = getNumChannels();
 
+    // The frames after the last group of eight go one value at a time.
+    const int done = decodeFrameVectors (pcm, audio, firstFrame, frames);
+
     for (int c = 0; c < channels; ++c)
     {
-        const auto* in = pcm + c * 2;
-        auto* out = audio.getWritePointer (c, firstFrame);
-        channels == 1 ? decodeChannel<1> (in, out, frames) : decodeChannel<2> (in, out, frames);
+        const auto* in = pcm + done * channels * 2 + c * 2;
+        auto* out = audio.getWritePointer (c, firstFrame) + done;
+        channels == 1 ? decodeChannel<1> (in, out, frames - done) : decodeChannel<2> (in, out, frames - done);
     }
+}
+
+void SampleData::silenceFramesFrom (int firstFrame)
+{
+    if (firstFrame < getNumFrames())
+        audio.clear (firstFrame, getNumFrames() - firstFrame);
 }
 
 void SampleData::copyParametersFrom (const SampleData& other)
@@ -378,8 +514,8 @@ int SampleData::getChunkSize() const
 void SampleData::writePcm (juce::OutputStream& stream) const
 {
     const int frameBytes = getNumChannels() * 2;
-    const int framesPerBlock = pcmBlockBytes / frameBytes;
-    juce::HeapBlock<uint8_t> block ((size_t) pcmBlockBytes);
+    const int framesPerBlock = framesPerPcmBlock (pcmWriteBlockBytes, frameBytes, getNumFrames());
+    juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
 
     for (int frame = 0; frame < getNumFrames(); frame += framesPerBlock)
     {
@@ -391,15 +527,19 @@ void SampleData::writePcm (juce::OutputStream& stream) const
 void SampleData::readPcm (juce::InputStream& stream, int frames)
 {
     const int frameBytes = getNumChannels() * 2;
-    const int framesPerBlock = pcmBlockBytes / frameBytes;
-    juce::HeapBlock<uint8_t> block ((size_t) pcmBlockBytes);
+    const int framesPerBlock = framesPerPcmBlock (pcmReadBlockBytes, frameBytes, frames);
+    juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
 
     for (int frame = 0; frame < frames; frame += framesPerBlock)
     {
         const int count = std::min (framesPerBlock, frames - frame);
 
         if (stream.read (block.get(), count * frameBytes) != count * frameBytes)
+        {
+            // The audio was sized to be written over: what was not is cleared.
+            silenceFramesFrom (frame);
             throw Exception ("Error_FileFailedToReadSampleData");
+        }
 
         decodePcm (block.get(), frame, count);
     }
@@ -512,6 +652,14 @@ void SampleSet::copyFrom (const SampleSet& other)
 {
     for (int i = 0; i < numSamples; ++i)
         getSample (i).copyFrom (other.getSample (i));
+
+    currentIndex = other.currentIndex;
+}
+
+void SampleSet::takeFrom (SampleSet&& other)
+{
+    for (int i = 0; i < numSamples; ++i)
+        getSample (i).takeFrom (std::move (other.getSample (i)));
 
     currentIndex = other.currentIndex;
 }

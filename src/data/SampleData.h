@@ -89,9 +89,11 @@ private:
     void readPcm (juce::InputStream& stream, int frames);
 
     // Takes the rate, channels, tempo and flag of a header and sizes the
-    // audio (see decodeHeaderAndPcm); returns the frames to decode.
+    // audio (see decodeHeaderAndPcm) without clearing it; returns the frames
+    // to decode. The caller decodes them and silences the frames after them.
     int takeHeader (const uint8_t* header, juce::int64 pcmBytesAvailable);
     void decodePcm (const uint8_t* pcm, int firstFrame, int frames);
+    void silenceFramesFrom (int firstFrame);
     static void upgradeParameterBlock (uint8_t* block, int formatVersion);
 
     juce::String name { defaultName };
@@ -114,6 +116,9 @@ public:
     void setCurrentSampleIndex (int index);
     juce::int64 getMemoryUsed() const;
     void copyFrom (const SampleSet& other);
+
+    // As copyFrom, but the audio of every sample is moved, not copied.
+    void takeFrom (SampleSet&& other);
 
     juce::String getChunkId() const override { return chunkId; }
 

@@ -98,8 +98,8 @@ bool FileBasedStoredBankData::loadInto (BankData& bank)
     if (! readSwapFile (contents))
         return false;
 
-    bank.copyFrom (contents);
-    summarise (contents);
+    bank.takeFrom (std::move (contents));
+    summarise (bank);
     return true;
 }
 

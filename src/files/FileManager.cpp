@@ -144,7 +144,7 @@ bool FileManager::openBankFile (const juce::File& file)
     if (! succeeded (DataFileAccess::read (bank, file)))
         return false;
 
-    dataCenter->getEditBank().copyFrom (bank);
+    dataCenter->getEditBank().takeFrom (std::move (bank));
     dataCenter->clearModified();
     dataCenter->setDocumentFile (file);
 
@@ -503,7 +503,7 @@ bool FileManager::readBankFile (const juce::File& file, BankData& bank)
     if (! succeeded (DataFileAccess::read (fresh, file)))
         return false;
 
-    bank.copyFrom (fresh);
+    bank.takeFrom (std::move (fresh));
     return true;
 }
 

@@ -260,3 +260,27 @@ TEST (BankCopy, CopiesEveryPartAndSharesAudioAlreadyEqual)
     EXPECT_TRUE (copy.getAudioInThruFx());
     EXPECT_EQ (copy.getSample (3).getNumFrames(), 0);
 }
+
+// Opening a bank file moves the audio of the bank read into the edit bank.
+TEST (BankCopy, TakingMovesTheAudioAndCopiesEverythingElse)
+{
+    ScopedBufferIds ids;
+    BankData read;
+    customise (read);
+    const int readId = read.getSample (3).getBufferId();
+    const float* readAudio = read.getSample (3).getAudio().getReadPointer (0);
+
+    BankData target;
+    target.getSample (3).resize (2, 5000, 48000.0, false);
+    target.getSample (20).setName ("gone");
+    target.takeFrom (std::move (read));
+
+    expectCustomised (target);
+    EXPECT_EQ (target.getSampleSet().getCurrentSampleIndex(), 3);
+    EXPECT_EQ (target.getSample (20).getName(), "INITSMPL");
+    EXPECT_EQ (target.getSample (3).getBufferId(), readId);
+    EXPECT_EQ (target.getSample (3).getAudio().getReadPointer (0), readAudio) << "moved, not copied";
+    EXPECT_EQ (read.getSample (3).getNumFrames(), 0);
+    EXPECT_NE (read.getSample (3).getBufferId(), readId);
+}
+

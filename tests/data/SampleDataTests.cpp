@@ -38,10 +38,8 @@ Bytes write (SampleData& sample)
     return bytesOf (out);
 }
 
-juce::String readFailureKey (const Bytes& bytes)
+juce::String readFailureKey (SampleData& sample, juce::InputStream& in)
 {
-    juce::MemoryInputStream in (bytes.data(), bytes.size(), false);
-    SampleData sample;
     try
     {
         sample.readFrom (in);
@@ -53,12 +51,66 @@ juce::String readFailureKey (const Bytes& bytes)
     return {};
 }
 
+juce::String readFailureKey (const Bytes& bytes)
+{
+    juce::MemoryInputStream in (bytes.data(), bytes.size(), false);
+    SampleData sample;
+    return readFailureKey (sample, in);
+}
+
 void readInto (SampleData& sample, const Bytes& bytes)
 {
     juce::MemoryInputStream in (bytes.data(), bytes.size(), false);
     sample.readFrom (in);
     EXPECT_EQ (in.getPosition(), (juce::int64) bytes.size());
 }
+
+// The chunk of a default mono sample whose PCM is the given count of bytes
+// 0x20 (every value 0x2020), padded as a file pads it.
+ByteBuilder monoChunkOfRepeatedBytes (int pcmBytes)
+{
+    ByteBuilder b = sampleChunkHeader (80 + pcmBytes + 16 - pcmBytes % 16);
+    defaultParameterBlock (b);
+    b.le32 (pcmBytes).le16 (1200).add ({ 0x00, 0xFF }).fill (0xFF, 8)
+     .fill (0x20, (size_t) pcmBytes).fill (0xFF, (size_t) (16 - pcmBytes % 16));
+    return b;
+}
+
+// A sample that already holds audio and a name, as one read into again does.
+void fillExisting (SampleData& sample, int channels, int frames)
+{
+    sample.resize (channels, frames, 24000.0, false);
+    for (int c = 0; c < channels; ++c)
+        juce::FloatVectorOperations::fill (sample.getAudio().getWritePointer (c), -0.5f, frames);
+    sample.setName ("OLD");
+}
+
+// The lowest and highest value of some frames of a channel.
+juce::Range<float> valuesOf (const SampleData& sample, int channel, int firstFrame, int frames)
+{
+    return juce::FloatVectorOperations::findMinAndMax (sample.getAudio().getReadPointer (channel) + firstFrame, frames);
+}
+
+const juce::Range<float> valuesOf0x2020 { 0x2020 / 32768.0f, 0x2020 / 32768.0f };
+
+// Gives the bytes of a chunk but claims a longer stream, as a file does
+// that is cut short while it is read.
+class StreamEndingEarly : public juce::InputStream
+{
+public:
+    StreamEndingEarly (const Bytes& bytes, size_t given)
+        : inner (bytes.data(), given, true), claimedLength ((juce::int64) bytes.size()) {}
+
+    juce::int64 getTotalLength() override { return claimedLength; }
+    bool isExhausted() override { return inner.isExhausted(); }
+    int read (void* dest, int bytes) override { return inner.read (dest, bytes); }
+    juce::int64 getPosition() override { return inner.getPosition(); }
+    bool setPosition (juce::int64 position) override { return inner.setPosition (position); }
+
+private:
+    juce::MemoryInputStream inner;
+    juce::int64 claimedLength;
+};
 }
 
 TEST (SampleChunk, DefaultSampleIs128BytesExactly)
@@ -150,6 +202,75 @@ TEST (SampleChunk, ReadingFailuresCarryTheirKeys)
     wrongId[4] = 'B';
     EXPECT_EQ (readFailureKey (wrongId), "Error_FileFailedToReadSampleHeader");
     EXPECT_EQ (readFailureKey (Bytes (good.begin(), good.begin() + 7)), "Error_FileFailedToReadSampleHeader");
+}
+
+// Reading into a sample that holds audio of another shape, or of the same
+// shape (whose memory is written over), leaves only what the chunk holds.
+TEST (SampleChunk, ReadsIntoAnExistingSampleWhateverItHeld)
+{
+    ScopedBufferIds ids;
+
+    for (int channels : { 2, 1 })
+    {
+        SampleData sample;
+        fillExisting (sample, channels, channels == 2 ? 1000 : 3);
+        const int oldId = sample.getBufferId();
+        const float* oldMemory = sample.getAudio().getReadPointer (0);
+
+        readInto (sample, monoChunkOfRepeatedBytes (6).bytes);
+
+        EXPECT_NE (sample.getBufferId(), oldId);
+        EXPECT_EQ (sample.getName(), "INITSMPL");
+        ASSERT_EQ (sample.getNumChannels(), 1);
+        ASSERT_EQ (sample.getNumFrames(), 3);
+        EXPECT_EQ (valuesOf (sample, 0, 0, 3), valuesOf0x2020);
+        if (channels == 1)
+        {
+            EXPECT_EQ (sample.getAudio().getReadPointer (0), oldMemory) << "audio of the same shape keeps its memory";
+        }
+    }
+}
+
+TEST (SampleChunk, DamagedPcmFailsWithItsKeyAndLeavesAnExistingSampleAlone)
+{
+    ScopedBufferIds ids;
+    auto pastTheChunk = monoChunkOfRepeatedBytes (6).bytes;
+    pastTheChunk[32 + 64] = 18;     // the header's count: 18 bytes, where the chunk holds 16
+    const auto whole = monoChunkOfRepeatedBytes (6).bytes;
+    const Bytes pastTheFile (whole.begin(), whole.begin() + 32 + 80 + 4);
+
+    for (const auto& bytes : { pastTheChunk, pastTheFile })
+    {
+        SampleData sample;
+        fillExisting (sample, 1, 3);
+        const int id = sample.getBufferId();
+
+        juce::MemoryInputStream in (bytes.data(), bytes.size(), false);
+        EXPECT_EQ (readFailureKey (sample, in), "Error_FileFailedToReadSampleData");
+        EXPECT_EQ (sample.getBufferId(), id);
+        EXPECT_EQ (sample.getName(), "OLD");
+        EXPECT_EQ (sample.getSampleRate(), 24000.0);
+        ASSERT_EQ (sample.getNumFrames(), 3);
+        EXPECT_EQ (valuesOf (sample, 0, 0, 3), juce::Range<float> (-0.5f, -0.5f));
+    }
+}
+
+// The audio is sized before the PCM is read; when the stream then ends
+// early, the frames it did not give are silent, and none holds what the
+// memory held before.
+TEST (SampleChunk, AStreamEndingInsideThePcmLeavesSilenceAfterWhatItGave)
+{
+    const int frames = 1200000, framesGiven = 1100000;    // more than one block of PCM
+    StreamEndingEarly in (monoChunkOfRepeatedBytes (frames * 2).bytes, 32 + 80 + framesGiven * 2);
+
+    SampleData sample;
+    fillExisting (sample, 1, frames);
+    EXPECT_EQ (readFailureKey (sample, in), "Error_FileFailedToReadSampleData");
+
+    ASSERT_EQ (sample.getNumFrames(), frames);
+    EXPECT_EQ (valuesOf (sample, 0, 0, frames).getStart(), 0.0f);
+    EXPECT_EQ (valuesOf (sample, 0, 0, framesGiven / 2), valuesOf0x2020) << "the first block was read whole";
+    EXPECT_EQ (valuesOf (sample, 0, framesGiven, frames - framesGiven), juce::Range<float> (0.0f, 0.0f));
 }
 
 TEST (SampleChunk, PcmCountPastTheChunkIsRefusedWithoutAllocatingIt)
@@ -326,17 +447,25 @@ TEST (SampleHeader, UnknownRatesAreWrittenAndReadAs48k)
     EXPECT_EQ (SampleData::sampleRateOfHeader (header), 48000.0);
 }
 
+// Into a new sample and into one whose audio of the same shape is written
+// over: what held audio before must be silent too.
 TEST (SampleHeader, ShortPcmDecodesWholeFramesAndLeavesTheRestSilent)
 {
     const uint8_t header[8] = { 12, 0, 0, 0, 0xB0, 0x04, 0x01, 0xFF };    // stereo, 3 frames
     const uint8_t pcm[6] = { 0x40, 0x00, 0xC0, 0x00, 0x7F };                // 1 whole frame and a bit
-    SampleData sample;
-    sample.decodeHeaderAndPcm (header, pcm, 5, false);
-    ASSERT_EQ (sample.getNumFrames(), 3);
-    EXPECT_FLOAT_EQ (sample.getAudio().getSample (0, 0), 0.5f);
-    EXPECT_FLOAT_EQ (sample.getAudio().getSample (1, 0), -0.5f);
-    EXPECT_FLOAT_EQ (sample.getAudio().getSample (0, 1), 0.0f);
-    EXPECT_FLOAT_EQ (sample.getAudio().getSample (1, 2), 0.0f);
+
+    for (bool existing : { false, true })
+    {
+        SampleData sample;
+        if (existing)
+            fillExisting (sample, 2, 3);
+        sample.decodeHeaderAndPcm (header, pcm, 5, false);
+        ASSERT_EQ (sample.getNumFrames(), 3);
+        EXPECT_FLOAT_EQ (sample.getAudio().getSample (0, 0), 0.5f);
+        EXPECT_FLOAT_EQ (sample.getAudio().getSample (1, 0), -0.5f);
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ (valuesOf (sample, c, 1, 2), juce::Range<float> (0.0f, 0.0f)) << existing << c;
+    }
 }
 
 // A damaged header claiming 2 GiB of PCM used to make the sample
@@ -468,6 +597,33 @@ TEST (SampleEncoding, BlocksOfFramesEncodeAndDecodeLikeSingleValues)
                 EXPECT_EQ (back.getAudio().getSample (c, f),
                            SampleData::decodeSampleValue (SampleData::encodeSampleValue (sample.getAudio().getSample (c, f))))
                     << c << " " << f;
+    }
+}
+
+// Groups of frames and the frames after them, from a first frame inside a
+// group, with values beyond the range and NaN in every position.
+TEST (SampleEncoding, EncodingFromAnyFirstFrameGivesTheSingleValuesBigEndian)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = { 0.3f, -1.2f, nan, 1.0f, -0.7f, 5.0e9f, -0.00001f, 0.99999f, -1.0f, 0.0f, 1.5f };
+    const int frames = 37, firstFrame = 3, framesEncoded = 30;
+
+    for (int channels : { 1, 2 })
+    {
+        SampleData sample;
+        sample.resize (channels, frames, 48000.0, false);
+        for (int c = 0; c < channels; ++c)
+            for (int f = 0; f < frames; ++f)
+                sample.getAudio().setSample (c, f, values[(size_t) (f * channels + c) % std::size (values)]);
+
+        Bytes bytes ((size_t) (framesEncoded * channels * 2));
+        ASSERT_EQ (sample.encodePcm (bytes.data(), (int) bytes.size(), firstFrame), (int) bytes.size());
+
+        ByteBuilder expected;
+        for (int f = firstFrame; f < firstFrame + framesEncoded; ++f)
+            for (int c = 0; c < channels; ++c)
+                expected.be16 (SampleData::encodeSampleValue (sample.getAudio().getSample (c, f)));
+        EXPECT_EQ (bytes, expected.bytes) << channels;
     }
 }
 

@@ -218,6 +218,11 @@ TEST_F (StoredBankTest, StoreAndLoadKeepContentsAndSummary)
     ASSERT_TRUE (set.storeFrom (4, bank));
     EXPECT_FALSE (set.getBank (4).getInformation().fits);
     EXPECT_FALSE (set.allFit());
+
+    // Loading summarises the bank anew, from the audio it loaded.
+    ASSERT_TRUE (set.loadInto (4, back));
+    EXPECT_EQ (back.getSample (35).getNumFrames(), 13 * 32768 / 4 + 1);
+    EXPECT_FALSE (set.getBank (4).getInformation().fits);
 }
 
 TEST_F (StoredBankTest, SwappedAndCopiedBanksOfEitherKind)
