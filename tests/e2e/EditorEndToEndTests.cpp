@@ -7,6 +7,7 @@
 #include "InputDriver.h"
 #include "RunningEditor.h"
 #include "VirtualDisplay.h"
+#include "Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -57,17 +58,7 @@ juce::Point<int> whiteKey (int whiteIndex)
 
 bool waitFor (const std::function<bool()>& condition, int timeoutMs = waitMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::Thread::sleep (20);
-    }
-
-    return true;
+    return waitUntil (condition, timeoutMs, 20);
 }
 
 // A 48 kHz mono 16-bit WAV file of the given values, written out by hand.

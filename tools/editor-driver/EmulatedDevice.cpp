@@ -1,24 +1,11 @@
 #include "EmulatedDevice.h"
 
+#include "Waiting.h"
+
 #include <csignal>
 
 namespace
 {
-bool waitFor (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::Thread::sleep (10);
-    }
-
-    return true;
-}
-
 juce::StringArray serverArguments (const juce::File& cliProgram, const juce::File& socket, const juce::File& stateFile,
                                    const juce::StringArray& options)
 {
@@ -35,7 +22,7 @@ EmulatedDevice::EmulatedDevice (const juce::File& cliProgram, const juce::File& 
       stateFile (folder.getChildFile (name + ".plvr_all")),
       program (serverArguments (cliProgram, socket, stateFile, options), folder, folder.getChildFile (name + ".log"))
 {
-    serving = program.isStarted() && waitFor ([this] { return socket.exists(); }, 20000);
+    serving = program.isStarted() && waitUntil ([this] { return socket.exists(); }, 20000);
 }
 
 // The file is replaced by a rename, so it is whole once it is there again.
@@ -43,7 +30,7 @@ bool EmulatedDevice::writeMemory (int timeoutMs)
 {
     stateFile.deleteFile();
     program.sendSignal (SIGUSR1);
-    return waitFor ([this] { return stateFile.existsAsFile(); }, timeoutMs);
+    return waitUntil ([this] { return stateFile.existsAsFile(); }, timeoutMs);
 }
 
 bool EmulatedDevice::stop()

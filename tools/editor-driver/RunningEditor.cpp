@@ -1,6 +1,7 @@
 #include "RunningEditor.h"
 
 #include "InputDriver.h"
+#include "Waiting.h"
 
 namespace
 {
@@ -81,37 +82,30 @@ juce::Point<int> RunningEditor::titleBarPoint (int xFromRight, int y) const
 
 VirtualDisplay::Window RunningEditor::waitForDialog (int timeoutMs) const
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    for (;;)
-    {
+    VirtualDisplay::Window found;
+    const bool came = waitUntil ([&] {
         for (auto& window : display.visibleWindows())
-            if (window.id != mainWindowId && window.bounds.getWidth() < VirtualDisplay::screenWidth)
-            {
-                juce::Thread::sleep (VirtualDisplay::settleMs);
-                return window;
-            }
+            if (isDialog (window))
+                found = window;
+        return found.id != 0;
+    }, timeoutMs, 5);
 
-        if (juce::Time::getMillisecondCounter() > end)
-            return {};
-
-        juce::Thread::sleep (5);
-    }
+    if (came)
+        juce::Thread::sleep (VirtualDisplay::settleMs);
+    return found;
 }
 
 bool RunningEditor::waitUntilNoDialog (int timeoutMs) const
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (juce::Time::getMillisecondCounter() <= end)
-    {
+    return waitUntil ([&] {
         const auto windows = display.visibleWindows();
-        if (std::all_of (windows.begin(), windows.end(), [this] (auto& w)
-                         { return w.id == mainWindowId || w.bounds.getWidth() >= VirtualDisplay::screenWidth; }))
-            return true;
+        return std::none_of (windows.begin(), windows.end(), [this] (auto& w) { return isDialog (w); });
+    }, timeoutMs, 5);
+}
 
-        juce::Thread::sleep (5);
-    }
-
-    return false;
+// Any window of the program but its main window; the screen-sized one is
+// the display's own.
+bool RunningEditor::isDialog (const VirtualDisplay::Window& window) const
+{
+    return window.id != mainWindowId && window.bounds.getWidth() < VirtualDisplay::screenWidth;
 }

@@ -49,6 +49,8 @@ public:
     ChildProgram& getProgram() { return *program; }
 
 private:
+    bool isDialog (const VirtualDisplay::Window& window) const;
+
     const VirtualDisplay& display;
     std::unique_ptr<ChildProgram> program;
     unsigned long mainWindowId = 0;

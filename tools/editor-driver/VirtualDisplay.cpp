@@ -1,5 +1,7 @@
 #include "VirtualDisplay.h"
 
+#include "Waiting.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -151,38 +153,25 @@ std::vector<VirtualDisplay::Window> VirtualDisplay::visibleWindows() const
 
 VirtualDisplay::Window VirtualDisplay::waitForWindow (const juce::String& nameContains, int timeoutMs) const
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    for (;;)
-    {
+    Window found;
+    const bool came = waitUntil ([&] {
         for (auto& window : visibleWindows())
             if (window.name.contains (nameContains))
-            {
-                juce::Thread::sleep (settleMs);
-                return window;
-            }
+                found = window;
+        return found.id != 0;
+    }, timeoutMs, 5);
 
-        if (juce::Time::getMillisecondCounter() > end)
-            return {};
-
-        juce::Thread::sleep (5);
-    }
+    if (came)
+        juce::Thread::sleep (settleMs);
+    return found;
 }
 
 bool VirtualDisplay::waitUntilGone (unsigned long windowId, int timeoutMs) const
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (juce::Time::getMillisecondCounter() <= end)
-    {
+    return waitUntil ([&] {
         const auto windows = visibleWindows();
-        if (std::none_of (windows.begin(), windows.end(), [&] (auto& w) { return w.id == windowId; }))
-            return true;
-
-        juce::Thread::sleep (5);
-    }
-
-    return false;
+        return std::none_of (windows.begin(), windows.end(), [&] (auto& w) { return w.id == windowId; });
+    }, timeoutMs, 5);
 }
 
 juce::Image VirtualDisplay::capture (juce::Rectangle<int> area) const
