@@ -30,15 +30,13 @@ const juce::String latinGuiFace ("Liberation Sans");
 
 // The framework finds only single-face font files by itself; the Japanese
 // face comes in a font collection, whose first face it can load from memory.
-juce::Typeface::Ptr loadJapaneseTypeface()
+juce::Typeface::Ptr loadJapaneseTypeface (const char* fileNames)
 {
     const char* const folders[] = { "/usr/share/fonts", "/usr/local/share/fonts", "~/.local/share/fonts" };
 
     for (const auto* folder : folders)
     {
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File (folder), true,
-                                                                "NotoSansCJK-Regular.ttc;NotoSansCJKjp-Regular.otf",
-                                                                juce::File::findFiles))
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File (folder), true, fileNames, juce::File::findFiles))
         {
             juce::MemoryBlock data;
             if (entry.getFile().loadFileAsData (data))
@@ -46,6 +44,22 @@ juce::Typeface::Ptr loadJapaneseTypeface()
         }
     }
     return nullptr;
+}
+
+const juce::Typeface::Ptr& japaneseBoldTypeface()
+{
+    static const juce::Typeface::Ptr bold = loadJapaneseTypeface ("NotoSansCJK-Bold.ttc;NotoSansCJKjp-Bold.otf");
+    return bold;
+}
+
+// The default face draws Japanese in its regular weight; bold fonts take
+// the bold Japanese face where it is installed.
+juce::Font japaneseFont (float size, int style)
+{
+    if ((style & juce::Font::bold) != 0 && japaneseBoldTypeface() != nullptr)
+        return juce::Font (japaneseBoldTypeface()).withHeight (size);
+
+    return juce::Font (size, style);
 }
 
 int styleFlagsOf (const juce::String& style)
@@ -81,8 +95,10 @@ juce::Font FontManager::getFont (const juce::String& fontName) const
     const auto sizeText = entry->getStringAttribute ("FontSize").trim();
     const float size = juce::jlimit (0.1f, 10000.0f, sizeText.isEmpty() ? defaultSize : sizeText.getFloatValue());
     const int style = styleFlagsOf (entry->getStringAttribute ("FontStyle"));
-    const auto face = japanese ? juce::String() : resolveFace (entry->getStringAttribute ("FontName"));
+    if (japanese)
+        return japaneseFont (size, style);
 
+    const auto face = resolveFace (entry->getStringAttribute ("FontName"));
     return face.isEmpty() ? juce::Font (size, style) : juce::Font (face, size, style);
 }
 
@@ -110,7 +126,7 @@ juce::Typeface::Ptr FontManager::systemGuiTypeface (const juce::String& language
 {
     if (language == ResourceLanguage::japanese)
     {
-        static const juce::Typeface::Ptr japanese = loadJapaneseTypeface();
+        static const juce::Typeface::Ptr japanese = loadJapaneseTypeface ("NotoSansCJK-Regular.ttc;NotoSansCJKjp-Regular.otf");
         return japanese;
     }
 

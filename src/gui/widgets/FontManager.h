@@ -23,9 +23,10 @@ public:
 
     // The font of a GUI element; the default font of size 15 when the name
     // has no entry or the table is missing. With the Japanese texts every
-    // font is of the default face: the named Latin faces have no Japanese
-    // characters, and the font engine does not fall back to another face
-    // for them (they were drawn as boxes).
+    // font is of the default (Japanese) face, its bold fonts of the bold
+    // Japanese face: the named Latin faces have no Japanese characters, and
+    // the font engine does not fall back to another face for them (they
+    // were drawn as boxes).
     juce::Font getFont (const juce::String& fontName) const;
 
     // The same through the shared instance; the default font without one.

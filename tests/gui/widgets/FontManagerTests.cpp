@@ -62,7 +62,7 @@ TEST (FontManager, GivesEveryFontOfTheTable)
 }
 
 // The named Latin faces have no Japanese characters.
-TEST (FontManager, WithTheJapaneseTextsEveryFontIsOfTheDefaultFace)
+TEST (FontManager, WithTheJapaneseTextsEveryFontIsOfAJapaneseFace)
 {
     const FontManager fonts ("FontInformations_Windows", ResourceLanguage::japanese);
 
@@ -70,7 +70,8 @@ TEST (FontManager, WithTheJapaneseTextsEveryFontIsOfTheDefaultFace)
     {
         SCOPED_TRACE (entry.name);
         const auto font = fonts.getFont (entry.name);
-        EXPECT_EQ (font.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+        const bool bold = entry.style == juce::Font::bold;
+        EXPECT_EQ (font.getTypefaceName(), bold ? juce::String ("Noto Sans CJK JP") : juce::Font::getDefaultSansSerifFontName());
         EXPECT_FLOAT_EQ (font.getHeight(), entry.size);
         EXPECT_EQ (font.getStyleFlags(), entry.style);
     }
