@@ -44,8 +44,10 @@ constexpr int sampleRates[4] = { 48000, 24000, 12000, 6000 };
 constexpr int sourceNameOffset = 32;
 constexpr int sourceNameBytes = 32;
 constexpr int maxSourceNameLength = 15;   // longer names keep 13 characters and ".."
-// PCM passes through files in blocks of this size, small enough to be
-// reused from the heap rather than mapped afresh for every sample.
+// PCM passes through files in blocks of at most this size, small enough to
+// be reused from the heap rather than mapped afresh for every sample. Short
+// samples take blocks of their own size, and samples without audio none: a
+// bank file is mostly such samples.
 constexpr int pcmBlockBytes = 64 * 1024;
 constexpr int chunkFixedBytes = SampleData::parameterBlockSize + SampleData::headerSize + 8;
 
@@ -378,8 +380,12 @@ int SampleData::getChunkSize() const
 void SampleData::writePcm (juce::OutputStream& stream) const
 {
     const int frameBytes = getNumChannels() * 2;
-    const int framesPerBlock = pcmBlockBytes / frameBytes;
-    juce::HeapBlock<uint8_t> block ((size_t) pcmBlockBytes);
+    const int framesPerBlock = std::min (pcmBlockBytes / frameBytes, getNumFrames());
+
+    if (framesPerBlock == 0)
+        return;
+
+    juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
 
     for (int frame = 0; frame < getNumFrames(); frame += framesPerBlock)
     {
@@ -391,8 +397,12 @@ void SampleData::writePcm (juce::OutputStream& stream) const
 void SampleData::readPcm (juce::InputStream& stream, int frames)
 {
     const int frameBytes = getNumChannels() * 2;
-    const int framesPerBlock = pcmBlockBytes / frameBytes;
-    juce::HeapBlock<uint8_t> block ((size_t) pcmBlockBytes);
+    const int framesPerBlock = std::min (pcmBlockBytes / frameBytes, frames);
+
+    if (framesPerBlock == 0)
+        return;
+
+    juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
 
     for (int frame = 0; frame < frames; frame += framesPerBlock)
     {
