@@ -59,6 +59,10 @@ public:
     // Interprets a block of packets and reports to the callback.
     void processPackets (const void* block, size_t size);
 
+    // Interprets one whole packet, for callers that hand packets over one
+    // at a time; a part of a packet kept from processPackets is not used.
+    void processPacket (const uint8_t* packet);
+
     // Forgets every message being assembled and any part of a packet kept
     // from the last block, as if newly made.
     void reset();
@@ -73,7 +77,6 @@ private:
         std::vector<uint8_t> buffer;
     };
 
-    void processPacket (const uint8_t* packet);
     void continueSysEx (int cableNumber, const uint8_t* bytes);
     void endSysEx (int cableNumber, const uint8_t* bytes, int count);
     bool append (Cable& state, const uint8_t* bytes, int count);

@@ -239,11 +239,18 @@ void VirtualPlovara::receive (const void* data, size_t count)
 void VirtualPlovara::receivePacketBytes (const uint8_t* bytes, size_t count, size_t& used)
 {
     // One packet at a time: a sample header may switch to raw bytes at once.
-    if (partialBytes == 0 && count >= partialPacket.size())
+    if (partialBytes == 0)
     {
-        used += partialPacket.size();
-        interpreter.processPackets (bytes, partialPacket.size());
-        return;
+        size_t taken = 0;
+
+        for (; count - taken >= partialPacket.size() && rawTarget == RawTarget::none && ! unplugged;
+             taken += partialPacket.size())
+            interpreter.processPacket (bytes + taken);
+
+        used += taken;
+
+        if (taken > 0)
+            return;
     }
 
     const size_t n = std::min (count, partialPacket.size() - partialBytes);
@@ -254,7 +261,7 @@ void VirtualPlovara::receivePacketBytes (const uint8_t* bytes, size_t count, siz
     if (partialBytes == partialPacket.size())
     {
         partialBytes = 0;
-        interpreter.processPackets (partialPacket.data(), partialPacket.size());
+        interpreter.processPacket (partialPacket.data());
     }
 }
 
