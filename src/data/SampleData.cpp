@@ -58,10 +58,12 @@ constexpr int pcmWriteBlockBytes = 1024 * 1024;
 constexpr int pcmReadBlockBytes = 64 * 1024;
 constexpr int chunkFixedBytes = SampleData::parameterBlockSize + SampleData::headerSize + 8;
 
-// The whole frames of one block, no more than the sample has.
+// The whole frames of one block, no more than the sample has: short samples
+// take blocks of their own size, and samples without audio none (a bank
+// file is mostly such samples).
 int framesPerPcmBlock (int blockBytes, int frameBytes, int frames)
 {
-    return std::max (1, std::min (blockBytes / frameBytes, frames));
+    return frameBytes > 0 ? std::min (blockBytes / frameBytes, frames) : 0;
 }
 
 int paddingAfterPcm (juce::int64 pcmBytes)
@@ -515,6 +517,10 @@ void SampleData::writePcm (juce::OutputStream& stream) const
 {
     const int frameBytes = getNumChannels() * 2;
     const int framesPerBlock = framesPerPcmBlock (pcmWriteBlockBytes, frameBytes, getNumFrames());
+
+    if (framesPerBlock == 0)
+        return;
+
     juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
 
     for (int frame = 0; frame < getNumFrames(); frame += framesPerBlock)
@@ -528,6 +534,10 @@ void SampleData::readPcm (juce::InputStream& stream, int frames)
 {
     const int frameBytes = getNumChannels() * 2;
     const int framesPerBlock = framesPerPcmBlock (pcmReadBlockBytes, frameBytes, frames);
+
+    if (framesPerBlock == 0)
+        return;
+
     juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
 
     for (int frame = 0; frame < frames; frame += framesPerBlock)

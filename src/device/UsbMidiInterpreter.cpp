@@ -30,25 +30,27 @@ UsbMidiInterpreter::UsbMidiInterpreter (UsbMidiInterpreterCallback& callbackToUs
 {
 }
 
-juce::MemoryBlock UsbMidiInterpreter::makePackets (const void* message, size_t count) const
+juce::MemoryBlock UsbMidiInterpreter::makePackets (const void* message, size_t count, size_t unitBytes) const
 {
-    if (message == nullptr)
+    if (message == nullptr || count == 0)
         return {};
 
     const auto* bytes = static_cast<const uint8_t*> (message);
-    juce::MemoryBlock packets ((count + 2) / 3 * packetSize, true);
+    const size_t continuing = (count - 1) / 3;   // every packet but the last carries three bytes
+    const size_t packetBytes = (continuing + 1) * packetSize;
+    const size_t unit = std::max (packetSize, unitBytes);
+    juce::MemoryBlock packets ((packetBytes + unit - 1) / unit * unit, true);
     auto* out = static_cast<uint8_t*> (packets.getData());
 
-    for (size_t pos = 0; pos < count; pos += 3, out += packetSize)
+    for (size_t i = 0; i < continuing; ++i, out += packetSize)
     {
-        const auto remaining = (int) std::min<size_t> (3, count - pos);
-        const bool last = pos + 3 >= count;
-        const int cin = last ? cinSysExEndsWithOne + remaining - 1 : cinSysExContinues;
-
-        out[0] = (uint8_t) (cable * 16 + cin);
-        std::memcpy (out + 1, bytes + pos, (size_t) remaining);
+        out[0] = (uint8_t) (cable * 16 + cinSysExContinues);
+        std::memcpy (out + 1, bytes + 3 * i, 3);
     }
 
+    const size_t remaining = count - 3 * continuing;
+    out[0] = (uint8_t) (cable * 16 + cinSysExEndsWithOne + (int) remaining - 1);
+    std::memcpy (out + 1, bytes + 3 * continuing, remaining);
     return packets;
 }
 
@@ -84,6 +86,14 @@ void UsbMidiInterpreter::processPackets (const void* block, size_t size)
         pendingBytes = size - wholePackets * packetSize;
         std::memcpy (pendingPacket.data(), bytes + wholePackets * packetSize, pendingBytes);
     }
+}
+
+void UsbMidiInterpreter::reset()
+{
+    for (auto& state : cables)
+        restart (state);
+
+    pendingBytes = 0;
 }
 
 void UsbMidiInterpreter::processPacket (const uint8_t* packet)

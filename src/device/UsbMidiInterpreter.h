@@ -50,12 +50,22 @@ public:
 
     int getCable() const noexcept { return cable; }
 
-    // The packets of one system exclusive message (F0 to F7). Keeps no
-    // state, so it may run while another thread processes packets.
-    juce::MemoryBlock makePackets (const void* message, size_t count) const;
+    // The packets of one system exclusive message (F0 to F7), followed by
+    // zero packets up to a whole number of units of unitBytes (a multiple
+    // of the packet size; the device sends 64-byte units). Keeps no state,
+    // so it may run while another thread processes packets.
+    juce::MemoryBlock makePackets (const void* message, size_t count, size_t unitBytes = packetSize) const;
 
     // Interprets a block of packets and reports to the callback.
     void processPackets (const void* block, size_t size);
+
+    // Interprets one whole packet, for callers that hand packets over one
+    // at a time; a part of a packet kept from processPackets is not used.
+    void processPacket (const uint8_t* packet);
+
+    // Forgets every message being assembled and any part of a packet kept
+    // from the last block, as if newly made.
+    void reset();
 
 private:
     enum class SysExState { idle, assembling, discarding };
@@ -67,7 +77,6 @@ private:
         std::vector<uint8_t> buffer;
     };
 
-    void processPacket (const uint8_t* packet);
     void continueSysEx (int cableNumber, const uint8_t* bytes);
     void endSysEx (int cableNumber, const uint8_t* bytes, int count);
     bool append (Cable& state, const uint8_t* bytes, int count);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace TestSupport;
 
@@ -185,6 +186,29 @@ TEST (SampleChunk, ReadsBackWhatItWrote)
     {
         EXPECT_FLOAT_EQ (back.getAudio().getSample (0, f), sample.getAudio().getSample (0, f));
         EXPECT_FLOAT_EQ (back.getAudio().getSample (1, f), sample.getAudio().getSample (1, f));
+    }
+}
+
+// PCM goes through files in blocks of at most 64 KiB: audio that spans
+// several of them, audio shorter than one and no audio at all.
+TEST (SampleChunk, AudioOfAnyLengthReadsBackWhole)
+{
+    for (const auto& [channels, frames] : { std::pair { 2, 40000 }, std::pair { 1, 40000 }, std::pair { 1, 1 }, std::pair { 2, 0 } })
+    {
+        SampleData sample;
+        sample.resize (channels, frames, 48000.0, false);
+        for (int c = 0; c < channels; ++c)
+            for (int f = 0; f < frames; ++f)
+                sample.getAudio().setSample (c, f, (float) ((f * 7 + c * 1000) % 65536 - 32768) / 32768.0f);
+
+        SampleData back;
+        readInto (back, write (sample));
+
+        ASSERT_EQ (back.getNumChannels(), channels);
+        ASSERT_EQ (back.getNumFrames(), frames);
+        for (int c = 0; c < channels; ++c)
+            for (int f = 0; f < frames; ++f)
+                ASSERT_EQ (back.getAudio().getSample (c, f), sample.getAudio().getSample (c, f)) << c << ", " << f;
     }
 }
 

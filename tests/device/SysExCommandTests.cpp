@@ -141,6 +141,27 @@ TEST (SevenBitPacking, ShortLastGroupAndEmptyData)
     EXPECT_TRUE (unpack ({ 0x7F }).empty());    // a lone top-bits byte carries nothing
 }
 
+TEST (SevenBitPacking, EachTopBitHasItsOwnPlaceInGroupsOfEverySize)
+{
+    for (size_t size = 1; size <= 7; ++size)
+    {
+        for (size_t k = 0; k < size; ++k)
+        {
+            Bytes data (size, 0x55);
+            data[k] = 0xAA;
+            Bytes packed (size + 1, 0x55);
+            packed[0] = (uint8_t) (1 << k);
+            packed[k + 1] = 0x2A;
+
+            EXPECT_EQ (pack (data), packed) << size << " bytes, top bit of byte " << k;
+            EXPECT_EQ (unpack (packed), data) << size << " bytes, top bit of byte " << k;
+        }
+    }
+
+    // Bits 7 of the top-bits byte and of the data bytes are ignored.
+    EXPECT_EQ (unpack ({ 0xFE, 0xFF, 0x80 }), (Bytes { 0x7F, 0x80 }));
+}
+
 TEST (SevenBitPacking, SizesFollowTheGroupsOfSeven)
 {
     EXPECT_EQ (SevenBitPacking::packedSize (0), 0u);

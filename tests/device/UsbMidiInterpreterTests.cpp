@@ -90,6 +90,25 @@ TEST (UsbMidiPackets, TailsOfOneTwoAndThreeBytesEndWithTheirOwnCodeIndex)
     EXPECT_TRUE (packetsOf (interpreter, {}).empty());
 }
 
+TEST (UsbMidiPackets, PaddedWithZeroPacketsToWholeUnits)
+{
+    Recorder recorder;
+    UsbMidiInterpreter interpreter (recorder, 1, true);
+    auto padded = [&] (const Bytes& message, size_t unit)
+    {
+        const auto block = interpreter.makePackets (message.data(), message.size(), unit);
+        const auto* p = static_cast<const uint8_t*> (block.getData());
+        return Bytes (p, p + block.getSize());
+    };
+
+    EXPECT_EQ (padded ({ 0xF0, 0x42, 0x30, 0x7F, 0xF7 }, 64),
+               ByteBuilder().add ({ 0x14, 0xF0, 0x42, 0x30, 0x16, 0x7F, 0xF7, 0x00 }).fill (0, 56).bytes);
+    EXPECT_EQ (padded (Bytes (48, 0x01), 64).size(), 64u);   // 16 packets fill one unit exactly
+    EXPECT_EQ (padded (Bytes (49, 0x01), 64).size(), 128u);
+    EXPECT_EQ (padded ({ 0xF0, 0xF7 }, 0), (Bytes { 0x16, 0xF0, 0xF7, 0x00 }));
+    EXPECT_TRUE (padded ({}, 64).empty());
+}
+
 TEST (UsbMidiPackets, CableNumberGoesIntoTheUpperHalfAndInvalidCablesAreZero)
 {
     Recorder recorder;
@@ -273,6 +292,20 @@ TEST (UsbMidiInterpreter, ANewStartDropsAMessageThatNeverEnded)
 
     ASSERT_EQ (recorder.sysEx.size(), 1u);
     EXPECT_EQ (recorder.sysEx[0].bytes, (Bytes { 0xF0, 0x42, 0x31, 0x7F, 0xF7 }));
+}
+
+TEST (UsbMidiInterpreter, ResetForgetsHalfAMessageAndHalfAPacket)
+{
+    Recorder recorder;
+    recorder.interval = 0;
+    UsbMidiInterpreter interpreter (recorder, 1, false);
+
+    process (interpreter, { 0x14, 0xF0, 0x42, 0x30, 0x16 });
+    interpreter.reset();
+    process (interpreter, { 0x17, 0xF0, 0x01, 0xF7 });
+
+    ASSERT_EQ (recorder.sysEx.size(), 1u);
+    EXPECT_EQ (recorder.sysEx[0].bytes, (Bytes { 0xF0, 0x01, 0xF7 }));
 }
 
 TEST (UsbMidiInterpreter, AMessageWithoutEndIsAbandonedAtTheLengthBound)

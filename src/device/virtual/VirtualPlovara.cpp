@@ -148,13 +148,50 @@ VirtualPlovara::GlobalImage VirtualPlovara::makeDefaultGlobalData()
     return { 0x46, 0x00, 0x01, 0x11, 0x00, 0x1a };
 }
 
+const VirtualPlovara::Bank& VirtualPlovara::defaultBank()
+{
+    static const Bank bank = makeDefaultBank();
+    return bank;
+}
+
 VirtualPlovara::VirtualPlovara()
     : global (makeDefaultGlobalData()),
       interpreter (*this, 1, false)
 {
-    // Built once: every device starts with eight of these.
-    static const Bank defaultBank = makeDefaultBank();
-    banks.fill (defaultBank);
+    banks.fill (defaultBank());
+}
+
+void VirtualPlovara::reset()
+{
+    std::lock_guard<std::mutex> guard (lock);
+
+    // Assigning blocks of equal size copies bytes without allocating.
+    for (int i = 0; i < numBanks; ++i)
+        if (bankChanged[(size_t) i])
+            banks[(size_t) i] = defaultBank();
+
+    bankChanged.fill (false);
+    currentBank = 0;
+    global = makeDefaultGlobalData();
+    dumpMode = false;
+    dumpBank = 0;
+    lastSampleAsked = -1;
+    lastPatternAsked = -1;
+    faults = {};
+    effectSlotOffset = {};
+    unplugRequested = false;
+    unplugged = false;
+    received.clear();
+
+    interpreter.reset();
+    partialPacket = {};
+    partialBytes = 0;
+
+    rawTarget = RawTarget::none;
+    rawIndex = 0;
+    rawExpected = 0;
+    rawBytes.reset();
+    pendingHeader = {};
 }
 
 DeviceDescriptor VirtualPlovara::getDescriptor() const
@@ -202,6 +239,20 @@ void VirtualPlovara::receive (const void* data, size_t count)
 void VirtualPlovara::receivePacketBytes (const uint8_t* bytes, size_t count, size_t& used)
 {
     // One packet at a time: a sample header may switch to raw bytes at once.
+    if (partialBytes == 0)
+    {
+        size_t taken = 0;
+
+        for (; count - taken >= partialPacket.size() && rawTarget == RawTarget::none && ! unplugged;
+             taken += partialPacket.size())
+            interpreter.processPacket (bytes + taken);
+
+        used += taken;
+
+        if (taken > 0)
+            return;
+    }
+
     const size_t n = std::min (count, partialPacket.size() - partialBytes);
     std::memcpy (partialPacket.data() + partialBytes, bytes, n);
     partialBytes += n;
@@ -210,7 +261,7 @@ void VirtualPlovara::receivePacketBytes (const uint8_t* bytes, size_t count, siz
     if (partialBytes == partialPacket.size())
     {
         partialBytes = 0;
-        interpreter.processPackets (partialPacket.data(), partialPacket.size());
+        interpreter.processPacket (partialPacket.data());
     }
 }
 
@@ -231,7 +282,7 @@ void VirtualPlovara::finishRawTransfer()
     logged.dataSize = (int) rawBytes.getSize();
     log (logged);
 
-    auto& bank = addressedBank();
+    auto& bank = bankToChange (addressedBankIndex());
 
     if (isSample)
     {
@@ -297,7 +348,7 @@ void VirtualPlovara::handleMessage (const SysExCommand& message)
     if (isWrite (id) && memoryProtectOn() && id != Id::patternInfo)
         return reply (Id::requestFailed);
 
-    auto& bank = addressedBank();
+    const auto& bank = addressedBank();
 
     switch (id)
     {
@@ -390,7 +441,7 @@ void VirtualPlovara::takeBankImage (const SysExCommand& message, int bankIndex)
     if (! image.parse (message.data.getData(), message.data.getSize()))
         return reply (Id::requestFailed);
 
-    auto& bank = banks[(size_t) bankIndex];
+    auto& bank = bankToChange (bankIndex);
     bank.parameters = image.bankParameters;
     bank.effect = image.effect;
 
@@ -407,7 +458,7 @@ void VirtualPlovara::takeSampleHeader (const SysExCommand& message)
     if (message.data.getSize() < (size_t) headerSize)
         return reply (Id::requestFailed);
 
-    auto& bank = addressedBank();
+    auto& bank = bankToChange (addressedBankIndex());
     const int index = message.sampleNumber;
     std::memcpy (pendingHeader.data(), message.data.getData(), headerSize);
     const juce::int64 pcmBytes = std::max (0, SampleData::pcmByteCountOfHeader (pendingHeader.data()));
@@ -434,7 +485,7 @@ void VirtualPlovara::takeSampleHeader (const SysExCommand& message)
 
 void VirtualPlovara::takePatternInfo (const SysExCommand& message)
 {
-    auto& bank = addressedBank();
+    const auto& bank = addressedBank();
     const int index = message.patternNumber;
     const juce::int64 size = message.dataSize;
     const juce::int64 others = bank.patternMemoryUsed() - patternMemoryOf ((juce::int64) bank.patterns[(size_t) index].getSize());
@@ -457,14 +508,14 @@ void VirtualPlovara::takePatternInfo (const SysExCommand& message)
 
 void VirtualPlovara::takeSampleParameters (const SysExCommand& message)
 {
-    auto& parameters = addressedBank().samples[(size_t) message.sampleNumber].parameters;
+    auto& parameters = bankToChange (addressedBankIndex()).samples[(size_t) message.sampleNumber].parameters;
     copyStart (message.data, parameters.data(), parameters.size());
     reply (writeSuccessCode (true));
 }
 
 void VirtualPlovara::takeEffect (const SysExCommand& message)
 {
-    copyStart (message.data, addressedBank().effect.data(), effectImageSize);
+    copyStart (message.data, bankToChange (addressedBankIndex()).effect.data(), effectImageSize);
     reply (writeSuccessCode (false));
 }
 
@@ -507,7 +558,7 @@ void VirtualPlovara::sendPatternData()
 
 void VirtualPlovara::applyParameterChange (const SysExCommand& message)
 {
-    auto& bank = banks[(size_t) currentBank];
+    auto& bank = bankToChange (currentBank);
     const int group = message.word1;
     const int index = message.word2;
     const int value = signed14 (message.word3);
@@ -561,9 +612,20 @@ void VirtualPlovara::applyParameterChange (const SysExCommand& message)
 }
 
 //==============================================================================
-VirtualPlovara::Bank& VirtualPlovara::addressedBank()
+int VirtualPlovara::addressedBankIndex() const
 {
-    return banks[(size_t) (dumpMode ? dumpBank : currentBank)];
+    return dumpMode ? dumpBank : currentBank;
+}
+
+const VirtualPlovara::Bank& VirtualPlovara::addressedBank() const
+{
+    return banks[(size_t) addressedBankIndex()];
+}
+
+VirtualPlovara::Bank& VirtualPlovara::bankToChange (int index)
+{
+    bankChanged[(size_t) index] = true;
+    return banks[(size_t) index];
 }
 
 int VirtualPlovara::writeSuccessCode (bool alternativeAllowed) const
@@ -610,23 +672,18 @@ void VirtualPlovara::reply (int id, std::function<void (SysExCommand&)> fill)
     sendMessageBytes (message.encode());
 }
 
-void VirtualPlovara::sendMessageBytes (const juce::MemoryBlock& message)
+void VirtualPlovara::sendMessageBytes (juce::MemoryBlock message)
 {
     if (dropsNextReply())
         return;
 
-    juce::MemoryBlock damaged (message);
-
     // A damaged reply: the byte before F7 gets bit 7, which no system
     // exclusive byte may have.
-    if (takeReplyFault (faults.garbleReplies) && damaged.getSize() >= 2)
-        static_cast<uint8_t*> (damaged.getData())[damaged.getSize() - 2] |= 0x80;
+    if (takeReplyFault (faults.garbleReplies) && message.getSize() >= 2)
+        static_cast<uint8_t*> (message.getData())[message.getSize() - 2] |= 0x80;
 
-    auto packets = interpreter.makePackets (damaged.getData(), damaged.getSize());
-    const auto padded = (packets.getSize() + unitSize - 1) / unitSize * unitSize;
-    packets.ensureSize (padded, true);
-    packets.setSize (padded, true);
-    output (packets.getData(), packets.getSize());
+    const auto units = interpreter.makePackets (message.getData(), message.getSize(), unitSize);
+    output (units.getData(), units.getSize());
 }
 
 void VirtualPlovara::sendBulk (const juce::MemoryBlock& bytes)
@@ -666,8 +723,17 @@ bool VirtualPlovara::hasSameStateAs (const VirtualPlovara& other) const
         return true;
 
     std::scoped_lock guard (lock, other.lock);
-    return banks == other.banks && currentBank == other.currentBank && global == other.global
-        && dumpMode == other.dumpMode && dumpBank == other.dumpBank;
+
+    if (currentBank != other.currentBank || global != other.global || dumpMode != other.dumpMode
+        || dumpBank != other.dumpBank)
+        return false;
+
+    // Two unchanged banks are both the default bank.
+    for (size_t i = 0; i < banks.size(); ++i)
+        if ((bankChanged[i] || other.bankChanged[i]) && ! (banks[i] == other.banks[i]))
+            return false;
+
+    return true;
 }
 
 VirtualPlovara::Bank VirtualPlovara::getBank (int index) const
@@ -679,7 +745,7 @@ VirtualPlovara::Bank VirtualPlovara::getBank (int index) const
 void VirtualPlovara::setBank (int index, const Bank& bank)
 {
     std::lock_guard<std::mutex> guard (lock);
-    banks[(size_t) std::clamp (index, 0, numBanks - 1)] = bank;
+    bankToChange (std::clamp (index, 0, numBanks - 1)) = bank;
 }
 
 int VirtualPlovara::getCurrentBank() const
@@ -855,6 +921,7 @@ bool VirtualPlovara::loadState (const void* bytes, size_t size)
 
     std::lock_guard<std::mutex> guard (lock);
     banks = std::move (*loadedBanks);
+    bankChanged.fill (true);
     currentBank = current;
     global = loadedGlobal;
     dumpMode = false;

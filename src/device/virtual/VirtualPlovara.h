@@ -98,6 +98,11 @@ public:
     // Bytes the program wrote to the write pipe.
     void receive (const void* bytes, size_t count);
 
+    // Back to a newly built device in everything but the attached output:
+    // factory banks and global data, no faults, an empty log, nothing half
+    // received. Cheaper than building a new one, whose banks all allocate.
+    void reset();
+
     // True once, after an unplug fault has fired.
     bool takeUnplugRequest();
 
@@ -167,18 +172,31 @@ private:
     int midiChannel() const;
     bool memoryProtectOn() const;
 
-    Bank& addressedBank();
+    // The bank that bank messages address: the dumped one in dump mode,
+    // else the current one. Every change of a bank goes through
+    // bankToChange, which marks it as changed.
+    int addressedBankIndex() const;
+    const Bank& addressedBank() const;
+    Bank& bankToChange (int index);
     int writeSuccessCode (bool alternativeAllowed) const;
     void reply (int id, std::function<void (SysExCommand&)> fill = {});
-    void sendMessageBytes (const juce::MemoryBlock& message);
+    void sendMessageBytes (juce::MemoryBlock message);
     void sendBulk (const juce::MemoryBlock& bytes);
     void output (const void* bytes, size_t count);
     bool takeReplyFault (int& counter);
     bool dropsNextReply();
     void log (const SysExCommand& message);
 
+    // Built once: every device starts with eight of these.
+    static const Bank& defaultBank();
+
+    // reset() puts every member below back as the constructor makes it,
+    // except the lock and the connected output.
     mutable std::mutex lock;
     std::array<Bank, numBanks> banks;
+    // The banks that may differ from the default bank: the others need no
+    // copy on reset and no comparison with another device's untouched ones.
+    std::array<bool, numBanks> bankChanged {};
     int currentBank = 0;
     GlobalImage global;
     bool dumpMode = false;

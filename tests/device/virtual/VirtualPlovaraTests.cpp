@@ -2,6 +2,9 @@
 
 #include "data/SampleData.h"
 
+#include <functional>
+#include <tuple>
+
 using namespace DeviceTestSupport;
 using Id = SysExCommand::MessageId;
 
@@ -383,4 +386,187 @@ TEST (VirtualPlovaraState, TheInitialPatternIsTheDevicesOwn)
     EXPECT_EQ (p[480], 0);
     EXPECT_EQ (Bytes (p + 512, p + 520), (Bytes { 0xff, 0, 0, 2, 0xf0, 0, 1, 0x80 }));
     EXPECT_EQ (Bytes (p + 1304, p + 1308), (Bytes { 0xff, 0x63, 0, 1 }));
+}
+
+namespace
+{
+// Keeps what the device sends and the delay it asks for.
+struct KeptReadPipe : VirtualPlovara::Output
+{
+    Bytes bytes;
+    int lastDelayMs = 0;
+
+    void deliver (const void* data, size_t count, int delayMs) override
+    {
+        const auto* p = static_cast<const uint8_t*> (data);
+        bytes.insert (bytes.end(), p, p + count);
+        lastDelayMs = delayMs;
+    }
+};
+
+Bytes unitsOfCommand (const SysExCommand& message)
+{
+    const auto encoded = message.encode();
+    const auto* p = static_cast<const uint8_t*> (encoded.getData());
+    return unitsOf (Bytes (p, p + encoded.getSize()));
+}
+
+void write (VirtualPlovara& device, const SysExCommand& message)
+{
+    const auto units = unitsOfCommand (message);
+    device.receive (units.data(), units.size());
+}
+
+SysExCommand numbered (int id, int number)
+{
+    SysExCommand message (id);
+    message.bankNumber = message.sampleNumber = message.patternNumber = number;
+    return message;
+}
+
+auto fieldsOf (const VirtualPlovara::Faults& f)
+{
+    return std::make_tuple (f.notReady, f.memoryFull, f.foreignFamily, f.alternativeSuccessCodes, f.dropReplies,
+                            f.repliesUntilSilent, f.garbleReplies, f.replyDelayMs, f.unplugAfterBytes,
+                            f.bankImageShortBy, f.leaveDumpResult);
+}
+}
+
+TEST (VirtualPlovaraReset, LeavesTheStateOfANewDevice)
+{
+    VirtualPlovara device;
+    KeptReadPipe pipe;
+    device.attach (&pipe);
+
+    // The even banks changed from outside, the odd ones by what the host writes.
+    for (int i = 0; i < VirtualPlovara::numBanks; i += 2)
+    {
+        auto bank = device.getBank (i);
+        bank.samples[3].pcm.replaceAll ("pcm!", 4);
+        device.setBank (i, bank);
+    }
+
+    device.setCurrentBank (3);
+    auto rename = numbered (Id::parameterChange, 0);
+    rename.word3 = 'Q';
+    write (device, rename);
+
+    auto image = numbered (Id::bankImage, 1);
+    image.data.setSize (2420, true);
+    write (device, image);
+
+    write (device, numbered (Id::bankRequest, 5));
+    const Bytes parameters (64, 0x11);
+    auto sampleParameters = SysExCommand (Id::sampleParameters, parameters.data(), parameters.size());
+    sampleParameters.sampleNumber = 2;
+    write (device, sampleParameters);
+    auto patternInfo = numbered (Id::patternInfo, 4);
+    patternInfo.dataSize = 4;
+    write (device, patternInfo);
+    device.receive ("SEQP", 4);
+
+    write (device, numbered (Id::bankRequest, 7));
+    const Bytes effect (36, 0x22);
+    write (device, SysExCommand (Id::effectData, effect.data(), effect.size()));
+
+    for (int i = 0; i < VirtualPlovara::numBanks; ++i)
+        ASSERT_FALSE (device.getBank (i) == VirtualPlovara::makeDefaultBank()) << "bank " << i;
+
+    device.setCurrentBank (6);
+    device.setMemoryProtect (true);
+    ASSERT_TRUE (device.isInDumpMode());
+    ASSERT_EQ (device.getDumpBank(), 7);
+    ASSERT_FALSE (device.hasSameStateAs (VirtualPlovara()));
+
+    device.reset();
+
+    EXPECT_TRUE (device.hasSameStateAs (VirtualPlovara()));
+    EXPECT_EQ (device.getCurrentBank(), 0);
+    EXPECT_EQ (device.getGlobalData(), VirtualPlovara::makeDefaultGlobalData());
+    EXPECT_FALSE (device.isInDumpMode());
+    EXPECT_EQ (device.getDumpBank(), 0);
+
+    for (int i = 0; i < VirtualPlovara::numBanks; ++i)
+        EXPECT_TRUE (device.getBank (i) == VirtualPlovara::makeDefaultBank()) << "bank " << i;
+}
+
+// Banks left unchanged are not compared; a changed one is, even when the
+// other device did not change it.
+TEST (VirtualPlovaraReset, ChangedBanksAreComparedWithTheOtherDevices)
+{
+    VirtualPlovara changed, untouched;
+    auto bank = changed.getBank (4);
+    bank.patterns[0].setSize (12);
+    changed.setBank (4, bank);
+    EXPECT_FALSE (changed.hasSameStateAs (untouched));
+    EXPECT_FALSE (untouched.hasSameStateAs (changed));
+
+    changed.setBank (4, VirtualPlovara::makeDefaultBank());
+    EXPECT_TRUE (changed.hasSameStateAs (untouched));
+}
+
+// Each of these leaves something behind that the state comparison does not
+// see; after a reset the device must answer as a new one does.
+TEST (VirtualPlovaraReset, ForgetsFaultsTheLogAndWhatWasHalfDone)
+{
+    const auto setFaults = [] (VirtualPlovara& device, std::function<void (VirtualPlovara::Faults&)> change)
+    {
+        auto faults = device.getFaults();
+        change (faults);
+        device.setFaults (faults);
+    };
+    const auto pcmHeader = TestSupport::ByteBuilder().le32 (100).le16 (1200).add ({ 0x00, 0xff }).bytes;
+
+    const std::vector<std::pair<const char*, std::function<void (VirtualPlovara&)>>> disturbances = {
+        { "a sample asked about", [] (auto& d) { write (d, numbered (Id::sampleHeaderRequest, 0)); } },
+        { "PCM awaited", [&] (auto& d) { write (d, SysExCommand (Id::sampleHeader, pcmHeader.data(), pcmHeader.size())); } },
+        { "half a message and half a packet", [] (auto& d)
+          {
+              const auto units = unitsOfCommand (SysExCommand (Id::globalDataRequest));
+              d.receive (units.data(), 6);
+          } },
+        { "not ready", [&] (auto& d) { setFaults (d, [] (auto& f) { f.notReady = true; }); } },
+        { "replies dropped", [&] (auto& d) { setFaults (d, [] (auto& f) { f.dropReplies = 1; }); } },
+        { "silent", [&] (auto& d) { setFaults (d, [] (auto& f) { f.repliesUntilSilent = 0; }); } },
+        { "replies garbled", [&] (auto& d) { setFaults (d, [] (auto& f) { f.garbleReplies = 1; }); } },
+        { "replies late", [&] (auto& d) { setFaults (d, [] (auto& f) { f.replyDelayMs = 50; }); } },
+        { "unplugged", [&] (auto& d)
+          {
+              setFaults (d, [] (auto& f) { f.unplugAfterBytes = 0; });
+              write (d, SysExCommand (Id::deviceInquiryRequest));
+          } },
+        { "effect slots offset", [] (auto& d) { d.setEffectSlotOffset ([] (int, int) { return 5; }); } },
+    };
+
+    auto effectSlot = numbered (Id::parameterChange, 0);
+    effectSlot.word1 = 0x50;
+    effectSlot.word2 = 16;
+    effectSlot.word3 = 3;
+
+    for (auto& [what, disturb] : disturbances)
+    {
+        VirtualPlovara device;
+        KeptReadPipe pipe;
+        device.attach (&pipe);
+        disturb (device);
+        setFaults (device, [] (auto& f) { f.memoryFull = f.foreignFamily = f.alternativeSuccessCodes = true; });
+
+        device.reset();
+        pipe.bytes.clear();
+
+        // A sample with audio, whose header nobody asked for since the reset.
+        auto bank = device.getBank (0);
+        bank.samples[0].pcm.replaceAll ("pcm!", 4);
+        device.setBank (0, bank);
+
+        write (device, effectSlot);
+        write (device, numbered (Id::sampleDataRequest, 0));
+
+        EXPECT_EQ (pipe.bytes, unitsOfCommand (SysExCommand (Id::dataUnavailable))) << what;
+        EXPECT_EQ (pipe.lastDelayMs, 0) << what;
+        EXPECT_EQ (device.getBank (0).effect[4], 3) << what;
+        EXPECT_EQ (device.getReceivedMessages().size(), 2u) << what;
+        EXPECT_FALSE (device.takeUnplugRequest()) << what;
+        EXPECT_EQ (fieldsOf (device.getFaults()), fieldsOf (VirtualPlovara::Faults())) << what;
+    }
 }
