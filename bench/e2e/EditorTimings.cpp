@@ -79,7 +79,7 @@ public:
         {
             for (auto& window : display.visibleWindows())
                 if (window.name.startsWith (RunningEditor::applicationName)
-                    && hasManyColours (display.capture (contentArea (window, bankLogoArea))))
+                    && hasManyColours (display.capture (bankLogoArea + RunningEditor::contentOrigin (window))))
                     return millisecondsSince (start);
 
             if (millisecondsSince (start) > 30000.0)
@@ -114,13 +114,6 @@ public:
     }
 
 private:
-    juce::Rectangle<int> contentArea (const VirtualDisplay::Window& window, juce::Rectangle<int> area) const
-    {
-        const int border = (window.bounds.getWidth() - RunningEditor::contentWidth) / 2;
-        return area + window.bounds.getPosition()
-             + juce::Point<int> (border, border + RunningEditor::titleBarHeight + RunningEditor::menuBarHeight);
-    }
-
     VirtualDisplay display;
     EmulatedDevice device;
     RunningEditor::Options options;

@@ -62,11 +62,15 @@ VirtualDisplay::Window RunningEditor::mainWindow() const
     return {};
 }
 
+juce::Point<int> RunningEditor::contentOrigin (const VirtualDisplay::Window& window)
+{
+    const int border = (window.bounds.getWidth() - contentWidth) / 2;
+    return window.bounds.getPosition() + juce::Point<int> (border, border + titleBarHeight + menuBarHeight);
+}
+
 juce::Point<int> RunningEditor::contentPoint (int x, int y) const
 {
-    const auto bounds = mainWindow().bounds;
-    const int border = (bounds.getWidth() - contentWidth) / 2;
-    return bounds.getPosition() + juce::Point<int> (border + x, border + titleBarHeight + menuBarHeight + y);
+    return contentOrigin (mainWindow()) + juce::Point<int> (x, y);
 }
 
 juce::Point<int> RunningEditor::pagePoint (int x, int y) const

@@ -35,8 +35,12 @@ public:
     VirtualDisplay::Window mainWindow() const;
     juce::String title() const { return mainWindow().name; }
 
-    // Screen points of content coordinates (the window without title and
-    // menu bars) and of page coordinates (a page's own origin).
+    // Where a main window's content (the window without its border, title
+    // and menu bars) begins on the screen.
+    static juce::Point<int> contentOrigin (const VirtualDisplay::Window& window);
+
+    // Screen points of content coordinates and of page coordinates (a
+    // page's own origin); the menu bar lies just above the content.
     juce::Point<int> contentPoint (int x, int y) const;
     juce::Point<int> pagePoint (int x, int y) const;
     juce::Point<int> titleBarPoint (int xFromRight, int y) const;

@@ -149,9 +149,7 @@ private:
     // Help), its first item. A key closes the box.
     bool takeAboutBox()
     {
-        const auto window = editor->mainWindow().bounds;
-        const int border = (window.getWidth() - RunningEditor::contentWidth) / 2;
-        InputDriver::click ({ window.getX() + border + 20, window.getY() + border + RunningEditor::titleBarHeight + 10 });
+        InputDriver::click (editor->contentPoint (20, -RunningEditor::menuBarHeight / 2));
         if (editor->waitForDialog (5000).id == 0)
             return fail ("the File menu did not open");
 
