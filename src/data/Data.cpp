@@ -43,12 +43,36 @@ int DataSet::getChunkSize() const
 
 bool DataSet::readFrom (juce::InputStream& stream)
 {
-    if (! Chunk::peekId (stream, getChunkId()))
+    // Each pass reads the next chunk into the first child of that kind that
+    // has not read yet.
+    std::vector<bool> hasRead (children.size(), false);
+
+    SetChunk::read (stream, getChunkId(), [&]
+    {
+        for (size_t i = 0; i < children.size(); ++i)
+        {
+            if (hasRead[i] || ! Chunk::peekId (stream, children[i]->getChunkId()))
+                continue;
+
+            children[i]->readFrom (stream);
+            hasRead[i] = true;
+            return true;
+        }
+        return false;
+    });
+    return true;
+}
+
+namespace SetChunk
+{
+void read (juce::InputStream& stream, const juce::String& chunkId, const std::function<bool()>& readNextChild)
+{
+    if (! Chunk::peekId (stream, chunkId))
         throw Exception ("Error_FileUnsupportedChunk");
 
     ChunkReader header;
 
-    if (! Chunk::holdsWholeHeader (stream) || ! header.readFrom (stream, getChunkId()))
+    if (! Chunk::holdsWholeHeader (stream) || ! header.readFrom (stream, chunkId))
         throw Exception ("Error_FileFailedToReadDataSetHeader");
 
     // A set that claims more bytes than the stream holds is damaged (a file
@@ -57,31 +81,14 @@ bool DataSet::readFrom (juce::InputStream& stream)
     if (! Chunk::endsWithinStream (header, stream))
         throw Exception ("Error_FileFailedToReadDataSetHeader");
 
-    // Each pass reads the next chunk into the first child of that kind that
-    // has not read yet. A pass that finds no such child reads nothing, and
-    // since the stream then stays where it is, neither would any later pass.
-    std::vector<bool> hasRead (children.size(), false);
-
+    // A pass that reads nothing leaves the stream where it is, so no later
+    // pass would read anything either.
     for (int pass = 0; pass < header.childCount; ++pass)
-    {
-        bool readOne = false;
-
-        for (size_t i = 0; i < children.size() && ! readOne; ++i)
-        {
-            if (hasRead[i] || ! Chunk::peekId (stream, children[i]->getChunkId()))
-                continue;
-
-            children[i]->readFrom (stream);
-            hasRead[i] = true;
-            readOne = true;
-        }
-
-        if (! readOne)
+        if (! readNextChild())
             break;
-    }
 
     stream.setPosition (header.chunkEnd());
-    return true;
+}
 }
 
 void DataSet::resetToDefaults()

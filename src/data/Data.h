@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,19 @@ protected:
 private:
     std::vector<std::unique_ptr<Data>> children;
 };
+
+// The frame of a set chunk, shared by DataSet and whatever reads set chunks
+// without building their data.
+namespace SetChunk
+{
+    // Checks and reads the header of a set chunk with the given id, then
+    // calls readNextChild up to the chunk's child count, as long as it reads
+    // a child (true); finally positions the stream at the chunk's end.
+    // Throws "Error_FileUnsupportedChunk" for another id and
+    // "Error_FileFailedToReadDataSetHeader" for a header that is cut short
+    // or claims more bytes than the stream holds.
+    void read (juce::InputStream& stream, const juce::String& chunkId, const std::function<bool()>& readNextChild);
+}
 
 // Fixed-size leaves share the frame around their payload; they only build
 // and parse their payload bytes.

@@ -126,8 +126,13 @@ int SampleData::getParameterMinimum (int index) const
 
 int SampleData::getParameterMaximum (int index) const
 {
+    return parameterMaximum (index, getNumFrames());
+}
+
+int SampleData::parameterMaximum (int index, int frames)
+{
     if (index == start || index == end)
-        return std::max (0, getNumFrames() - 2);
+        return std::max (0, frames - 2);
 
     return parameterRanges[index].maximum;
 }
@@ -139,7 +144,12 @@ int SampleData::getParameterDefault (int index)
 
 void SampleData::setParameter (int index, int value)
 {
-    parameters[(size_t) index] = juce::jlimit (getParameterMinimum (index), getParameterMaximum (index), value);
+    parameters[(size_t) index] = clampParameter (index, value, getNumFrames());
+}
+
+int SampleData::clampParameter (int index, int value, int frames)
+{
+    return juce::jlimit (parameterRanges[index].minimum, parameterMaximum (index, frames), value);
 }
 
 void SampleData::resetParameters()
@@ -188,21 +198,7 @@ void SampleData::buildParameterBlock (uint8_t* block) const
 void SampleData::parseParameterBlock (const uint8_t* block)
 {
     setName (NameField::read (block));
-
-    const int flags = block[8];
-    setParameter (loop, (flags >> 7) & 1);
-    setParameter (bpmSync, (flags >> 5) & 3);
-    setParameter (reverse, (flags >> 4) & 1);
-    setParameter (fxSw, (flags >> 3) & 1);
-    setParameter (start, ByteFields::getLittleEndian32 (block + 12));
-    setParameter (end, ByteFields::getLittleEndian32 (block + 16));
-    setParameter (decay, block[20]);
-    setParameter (release, block[21]);
-    setParameter (level, block[23]);
-    setParameter (pan, block[24]);
-    setParameter (semitone, block[25] - 64);
-    setParameter (tune, block[26]);
-    setParameter (veloInt, block[27] == 0xFF ? 0 : block[27] - 64);
+    parameters = parametersOfBlock (block, getNumFrames(), parameters[originalBpm]);
 
     if (block[sourceNameOffset] == 0xFF)
     {
@@ -212,6 +208,29 @@ void SampleData::parseParameterBlock (const uint8_t* block)
     {
         setSourceFileName (readSourceName (block + sourceNameOffset));
     }
+}
+
+SampleData::Parameters SampleData::parametersOfBlock (const uint8_t* block, int frames, int originalBpmValue)
+{
+    Parameters values {};
+    const auto set = [&] (int index, int value) { values[(size_t) index] = clampParameter (index, value, frames); };
+
+    const int flags = block[8];
+    set (loop, (flags >> 7) & 1);
+    set (bpmSync, (flags >> 5) & 3);
+    set (reverse, (flags >> 4) & 1);
+    set (fxSw, (flags >> 3) & 1);
+    set (start, ByteFields::getLittleEndian32 (block + 12));
+    set (end, ByteFields::getLittleEndian32 (block + 16));
+    set (decay, block[20]);
+    set (release, block[21]);
+    set (level, block[23]);
+    set (pan, block[24]);
+    set (semitone, block[25] - 64);
+    set (tune, block[26]);
+    set (veloInt, block[27] == 0xFF ? 0 : block[27] - 64);
+    set (originalBpm, originalBpmValue);
+    return values;
 }
 
 int SampleData::rateCodeForSampleRate (double rate)
@@ -592,35 +611,70 @@ void SampleData::upgradeParameterBlock (uint8_t* block, int formatVersion)
         block[27] = 64;
 }
 
-bool SampleData::readFrom (juce::InputStream& stream)
+SampleData::ChunkStart SampleData::readChunkStart (juce::InputStream& stream)
 {
-    ChunkReader chunk;
+    ChunkStart start;
 
-    if (! chunk.readFrom (stream, chunkId))
+    if (! start.chunk.readFrom (stream, chunkId))
         throw Exception ("Error_FileFailedToReadSampleHeader");
 
-    uint8_t block[parameterBlockSize];
-    uint8_t header[headerSize];
-
-    if (stream.read (block, parameterBlockSize) != parameterBlockSize
-        || stream.read (header, headerSize) != headerSize)
+    if (stream.read (start.block, parameterBlockSize) != parameterBlockSize
+        || stream.read (start.header, headerSize) != headerSize)
         throw Exception ("Error_FileFailedToReadSampleParameter");
 
     stream.skipNextBytes (8);
 
     // The PCM must lie inside the chunk and the stream: a count that points
     // past either can only come from a damaged file.
-    const juce::int64 pcmBytes = std::max (0, pcmByteCountOfHeader (header));
+    start.pcmBytes = std::max (0, pcmByteCountOfHeader (start.header));
 
-    if (pcmBytes > (juce::int64) chunk.payloadSize - chunkFixedBytes || pcmBytes > stream.getNumBytesRemaining())
+    if (start.pcmBytes > (juce::int64) start.chunk.payloadSize - chunkFixedBytes || start.pcmBytes > stream.getNumBytesRemaining())
         throw Exception ("Error_FileFailedToReadSampleData");
 
-    upgradeParameterBlock (block, chunk.formatVersion);
-    readPcm (stream, takeHeader (header, pcmBytes));
-    parseParameterBlock (block);
+    upgradeParameterBlock (start.block, start.chunk.formatVersion);
+    return start;
+}
 
-    stream.setPosition (chunk.chunkEnd());
+bool SampleData::readFrom (juce::InputStream& stream)
+{
+    auto chunkStart = readChunkStart (stream);
+    readPcm (stream, takeHeader (chunkStart.header, chunkStart.pcmBytes));
+    parseParameterBlock (chunkStart.block);
+
+    stream.setPosition (chunkStart.chunk.chunkEnd());
     return true;
+}
+
+SampleData::ChunkSummary SampleData::summariseChunk (juce::InputStream& stream, const PcmBlockHandler& pcmBlock)
+{
+    auto chunkStart = readChunkStart (stream);
+
+    ChunkSummary summary;
+    NameField::assign (summary.name, NameField::read (chunkStart.block));
+    summary.channels = channelsOfHeader (chunkStart.header);
+    summary.frames = (int) (chunkStart.pcmBytes / summary.channels / 2);
+    summary.sampleRate = sampleRateOfHeader (chunkStart.header);
+    summary.parameters = parametersOfBlock (chunkStart.block, summary.frames,
+                                            ByteFields::getLittleEndianU16 (chunkStart.header + 4));
+
+    // Whole frames only, as the decoding takes them.
+    const int pcmBytes = summary.frames * summary.channels * 2;
+    const int blockBytes = std::min (pcmReadBlockBytes, std::max (pcmBytes, 1));
+    juce::HeapBlock<uint8_t> block ((size_t) blockBytes);
+
+    for (int done = 0; done < pcmBytes;)
+    {
+        const int count = std::min (blockBytes, pcmBytes - done);
+
+        if (stream.read (block.get(), count) != count)
+            throw Exception ("Error_FileFailedToReadSampleData");
+
+        pcmBlock (block.get(), count);
+        done += count;
+    }
+
+    stream.setPosition (chunkStart.chunk.chunkEnd());
+    return summary;
 }
 
 void SampleData::resetToDefaults()

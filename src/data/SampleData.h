@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/AudioBuffer.h"
+#include "data/Chunk.h"
 #include "data/Data.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // One sample: audio with a name, the name of the file it came from, and the
 // 14 playback parameters. Its byte images (the 64-byte parameter block, the
@@ -26,6 +28,8 @@ public:
     static inline const juce::String chunkId { "3872SmpD" };
     static inline const juce::String defaultName { "INITSMPL" };
 
+    using Parameters = std::array<int, numParameters>;
+
     SampleData();
     SampleData (const SampleData& other);
     SampleData& operator= (const SampleData&) = delete;
@@ -36,6 +40,13 @@ public:
     int getParameterMinimum (int index) const;
     int getParameterMaximum (int index) const;
     static int getParameterDefault (int index);
+
+    // A value clamped to the parameter's range in a sample of the given length.
+    static int clampParameter (int index, int value, int frames);
+
+    // The parameters a parameter block holds, clamped for a sample of the
+    // given length. The original BPM stands in the header, not the block.
+    static Parameters parametersOfBlock (const uint8_t* block, int frames, int originalBpm);
 
     const juce::String& getName() const { return name; }
     void setName (const juce::String& newName);
@@ -83,7 +94,36 @@ public:
     juce::String getChunkId() const override { return chunkId; }
     void resetToDefaults() override;
 
+    // What a sample chunk holds, told without decoding its audio.
+    struct ChunkSummary
+    {
+        juce::String name { defaultName };
+        int channels = 2;
+        int frames = 0;
+        double sampleRate = 48000.0;
+        Parameters parameters {};
+    };
+
+    using PcmBlockHandler = std::function<void (const uint8_t* pcm, int bytes)>;
+
+    // Reads a sample chunk as readFrom does, with the same checks and
+    // Exceptions, but hands the PCM bytes of its whole frames to pcmBlock as
+    // the chunk stores them, a block at a time, instead of decoding them.
+    static ChunkSummary summariseChunk (juce::InputStream& stream, const PcmBlockHandler& pcmBlock);
+
 private:
+    // A chunk read up to its PCM: the header, the parameter block (brought
+    // up to today's format), the sample header and the checked PCM count.
+    struct ChunkStart
+    {
+        ChunkReader chunk;
+        uint8_t block[parameterBlockSize] {};
+        uint8_t header[headerSize] {};
+        juce::int64 pcmBytes = 0;
+    };
+
+    static ChunkStart readChunkStart (juce::InputStream& stream);
+    static int parameterMaximum (int index, int frames);
     void resetParameters();
     void writePcm (juce::OutputStream& stream) const;
     void readPcm (juce::InputStream& stream, int frames);
@@ -98,7 +138,7 @@ private:
 
     juce::String name { defaultName };
     juce::String sourceFileName;
-    std::array<int, numParameters> parameters {};
+    Parameters parameters {};
     bool headerFlag = true;
 };
 
