@@ -13,7 +13,7 @@ endfunction()
 
 # Everything that needs no window: the folders of the core. No file in them
 # may include a graphics or GUI header of the framework (see tools/check-headless-core).
-set(PLOVARA_CORE_FOLDERS app audio commands data device files history prefs resources)
+set(PLOVARA_CORE_FOLDERS app audio commands data device files history library prefs resources)
 plovara_sources(PLOVARA_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src ${PLOVARA_CORE_FOLDERS})
 
 # Windows, pages, menus, fonts and images, and the objects that own them.
@@ -56,3 +56,9 @@ target_compile_options(plovara-cli PRIVATE ${PLOVARA_WARNINGS})
 # Real Plovara hardware is reached through libusb.
 pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
 target_link_libraries(plovara_core PRIVATE PkgConfig::LIBUSB)
+
+# The library's index lives in an SQLite database; its audio fingerprints
+# are 128-bit xxHash digests.
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(LIBXXHASH REQUIRED IMPORTED_TARGET libxxhash)
+target_link_libraries(plovara_core PRIVATE PkgConfig::SQLITE3 PkgConfig::LIBXXHASH)

@@ -1,0 +1,19 @@
+#include "library/LibraryItem.h"
+
+namespace
+{
+const char* const kindNames[] = { "bank", "sample", "pattern", "audio" };
+}
+
+juce::String LibraryItem::kindName (Kind kind)
+{
+    return kindNames[(int) kind];
+}
+
+int LibraryItem::kindOfName (const juce::String& name)
+{
+    for (int i = 0; i < (int) std::size (kindNames); ++i)
+        if (name == kindNames[i])
+            return i;
+    return -1;
+}

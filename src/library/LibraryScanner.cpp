@@ -1,0 +1,145 @@
+#include "library/LibraryScanner.h"
+
+#include "app/Exception.h"
+
+#include <unistd.h>
+
+LibraryScanner::LibraryScanner (LibraryIndex& libraryIndex)
+    : index (libraryIndex)
+{
+}
+
+LibraryScanner::Result LibraryScanner::scan (const ProgressCallback& progress, const std::atomic<bool>& cancel)
+{
+    Result result;
+    std::vector<FoundFile> found;
+    progress (0.0, {});
+
+    // A folder inside another listed folder is listed with it.
+    const auto folders = index.getFolders();
+    for (auto& folder : folders)
+        if (! liesIn (folder, folders))
+            listFolder (juce::File (folder), found, result);
+
+    auto indexed = index.getFiles();
+    std::vector<const FoundFile*> toRead;
+    juce::int64 bytesToRead = 0;
+
+    for (auto& f : found)
+    {
+        const auto known = indexed.find (f.file.getFullPathName());
+
+        if (known != indexed.end() && known->second.size == f.record.size && known->second.modified == f.record.modified)
+        {
+            ++result.filesUnchanged;
+        }
+        else
+        {
+            toRead.push_back (&f);
+            bytesToRead += f.record.size;
+        }
+
+        if (known != indexed.end())
+            indexed.erase (known);
+    }
+
+    // What is left of the index was not found: gone, unless its folder
+    // could not be listed.
+    juce::StringArray unlisted;
+    for (auto& [path, key] : result.unreadableFolders)
+        unlisted.add (path);
+
+    for (auto& [path, record] : indexed)
+    {
+        if (! liesIn (path, unlisted))
+        {
+            index.removeFile (path);
+            ++result.filesRemoved;
+        }
+    }
+
+    juce::int64 bytesRead = 0;
+
+    for (auto* f : toRead)
+    {
+        if (cancel)
+        {
+            result.cancelled = true;
+            break;
+        }
+
+        progress (bytesToRead > 0 ? (double) bytesRead / (double) bytesToRead : 1.0, f->file.getFullPathName());
+        readFile (*f, result);
+        bytesRead += f->record.size;
+    }
+
+    progress (1.0, {});
+    result.damagedFiles = index.getDamagedFiles();
+    return result;
+}
+
+void LibraryScanner::listFolder (const juce::File& folder, std::vector<FoundFile>& found, Result& result)
+{
+    if (! folder.isDirectory())
+    {
+        result.unreadableFolders.emplace_back (folder.getFullPathName(), "Error_LibraryFolderNotFound");
+        return;
+    }
+
+    // Listing needs both the right to read and to enter.
+    if (access (folder.getFullPathName().toRawUTF8(), R_OK | X_OK) != 0)
+    {
+        result.unreadableFolders.emplace_back (folder.getFullPathName(), "Error_LibraryFolderNotReadable");
+        return;
+    }
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto& file = entry.getFile();
+
+        if (entry.isDirectory())
+        {
+            // Links to folders could lead in circles.
+            if (! file.isSymbolicLink())
+                listFolder (file, found, result);
+            continue;
+        }
+
+        const auto kind = reader.kindOf (file);
+        if (kind != LibraryFileReader::FileKind::none)
+            found.push_back ({ file, kind, { entry.getFileSize(), entry.getModificationTime().toMilliseconds(), {} } });
+    }
+}
+
+void LibraryScanner::readFile (const FoundFile& found, Result& result)
+{
+    const auto path = found.file.getFullPathName();
+    auto record = found.record;
+    std::vector<LibraryItem> items;
+
+    try
+    {
+        items = reader.read (found.file, found.kind);
+    }
+    catch (const Exception& e)
+    {
+        // A file that went away while it was listed or read is simply gone.
+        if (! found.file.existsAsFile())
+        {
+            index.removeFile (path);
+            ++result.filesRemoved;
+            return;
+        }
+
+        record.problem = e.getMessageKey();
+    }
+
+    index.storeFile (path, record, items);
+    ++result.filesRead;
+}
+
+bool LibraryScanner::liesIn (const juce::String& path, const juce::StringArray& folders)
+{
+    const juce::File file (path);
+    return std::any_of (folders.begin(), folders.end(), [&] (const juce::String& folder) { return file.isAChildOf (juce::File (folder)); });
+}

@@ -1,0 +1,81 @@
+#include "library/SqliteDatabase.h"
+
+#include "app/Exception.h"
+#include "library/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+namespace
+{
+// How long a statement waits for another connection's write to end.
+constexpr int busyTimeoutMs = 10000;
+}
+
+SqliteDatabase::SqliteDatabase (const juce::File& file, const juce::String& key)
+    : failureKey (key)
+{
+    const int result = sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &handle,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+
+    if (result != SQLITE_OK)
+    {
+        sqlite3_close (handle);
+        handle = nullptr;
+        throw Exception (failureKey);
+    }
+
+    sqlite3_busy_timeout (handle, busyTimeoutMs);
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    sqlite3_close_v2 (handle);
+}
+
+void SqliteDatabase::check (int resultCode, int expected1, int expected2) const
+{
+    if (resultCode == expected1 || resultCode == expected2)
+        return;
+
+    const int primary = resultCode & 0xff;
+
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        throw DamagedDatabase();
+
+    throw Exception (failureKey);
+}
+
+void SqliteDatabase::execute (const char* sql)
+{
+    check (sqlite3_exec (handle, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+juce::int64 SqliteDatabase::queryInteger (const char* sql)
+{
+    SqliteStatement statement (*this, sql);
+    return statement.step() ? statement.integer (0) : 0;
+}
+
+juce::int64 SqliteDatabase::lastInsertedRow() const
+{
+    return sqlite3_last_insert_rowid (handle);
+}
+
+SqliteDatabase::Transaction::Transaction (SqliteDatabase& db)
+    : database (db)
+{
+    database.execute ("BEGIN IMMEDIATE");
+}
+
+SqliteDatabase::Transaction::~Transaction()
+{
+    // A failed transaction is taken back; nothing more can be done here.
+    if (open)
+        sqlite3_exec (database.getHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteDatabase::Transaction::commit()
+{
+    database.execute ("COMMIT");
+    open = false;
+}
