@@ -46,11 +46,20 @@ juce::String pcmSha256 (const SampleData& sample)
 }
 }
 
-juce::DynamicObject::Ptr sample (const SampleData& s)
+juce::DynamicObject::Ptr sampleParameters (const SampleData::Parameters& values)
 {
     juce::DynamicObject::Ptr parameters (new juce::DynamicObject());
     for (int i = 0; i < SampleData::numParameters; ++i)
-        parameters->setProperty (parameterKeys[i], s.getParameter (i));
+        parameters->setProperty (parameterKeys[i], values[(size_t) i]);
+    return parameters;
+}
+
+juce::DynamicObject::Ptr sample (const SampleData& s)
+{
+    SampleData::Parameters values {};
+    for (int i = 0; i < SampleData::numParameters; ++i)
+        values[(size_t) i] = s.getParameter (i);
+    const auto parameters = sampleParameters (values);
 
     juce::DynamicObject::Ptr object (new juce::DynamicObject());
     object->setProperty ("name", s.getName());

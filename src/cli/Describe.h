@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SampleData.h"
+
 #include <juce_core/juce_core.h>
 
 class AllData;
@@ -7,7 +9,6 @@ class BankData;
 class BankDataInformation;
 class EffectData;
 class GlobalData;
-class SampleData;
 class SequenceData;
 class SequenceSet;
 
@@ -15,6 +16,9 @@ class SequenceSet;
 namespace Describe
 {
     juce::String sha256Hex (const void* data, size_t size);
+
+    // {"pan", "level", ..., "fxSw"}: the 14 parameters by name.
+    juce::DynamicObject::Ptr sampleParameters (const SampleData::Parameters& values);
 
     // {"name", "sourceFileName", "channels", "frames", "sampleRate",
     //  "headerFlag", "memoryBytes", "pcmSha256", "parameters": {...}}
