@@ -329,6 +329,17 @@ bool FileManager::loadPatternSetFile (const juce::File& file)
     return true;
 }
 
+bool FileManager::loadPattern (int patternIndex, const SequenceData& pattern)
+{
+    if (services.dataCenter == nullptr || patternIndex < 0 || patternIndex >= SequenceSet::numPatterns)
+        return false;
+
+    beginTransaction (TransactionNames::loadSequence);
+    perform (new SetNewSequenceAction (patternIndex, pattern));
+    MessageEngine::broadcast (MessageIds::dataChanged);
+    return true;
+}
+
 bool FileManager::savePatternSet()
 {
     if (services.dataCenter == nullptr)

@@ -13,6 +13,7 @@
 class ActionRunner;
 class BankData;
 class DataCenter;
+class SequenceData;
 class TransmitNoticeManager;
 
 // Everything that reads or writes a file on the user's behalf: the bank
@@ -76,6 +77,8 @@ public:
     // Pattern sets and Standard MIDI Files; patterns 0 to 15.
     bool loadPatternSet();
     bool loadPatternSetFile (const juce::File& file);
+    // One pattern from elsewhere (the library) in place of pattern patternIndex.
+    bool loadPattern (int patternIndex, const SequenceData& pattern);
     bool savePatternSet();
     bool importSmf (int patternIndex);
     bool importSmfFile (const juce::File& file, int patternIndex);

@@ -46,6 +46,16 @@ void AudioPlayerManager::play()
 
 bool AudioPlayerManager::playPreview (const juce::File& file)
 {
+    return playPreviewOnceLoaded ([&] (PreviewPlayer& preview) { return preview.loadFile (file); });
+}
+
+bool AudioPlayerManager::playPreview (std::unique_ptr<juce::AudioFormatReader> reader)
+{
+    return playPreviewOnceLoaded ([&] (PreviewPlayer& preview) { return preview.loadReader (std::move (reader)); });
+}
+
+bool AudioPlayerManager::playPreviewOnceLoaded (const std::function<bool (PreviewPlayer&)>& load)
+{
     auto& preview = engine->getPreviewPlayer();
 
     if (! hasDevice())
@@ -54,7 +64,7 @@ bool AudioPlayerManager::playPreview (const juce::File& file)
         return false;
     }
 
-    if (! preview.loadFile (file))
+    if (! load (preview))
         return false;
 
     preview.play();

@@ -43,6 +43,7 @@ public:
     // The file browser's audition of a file, ended the same way without a
     // device (message 24). False when nothing plays.
     bool playPreview (const juce::File& file);
+    bool playPreview (std::unique_ptr<juce::AudioFormatReader> reader);
     void stopPreview();
     void rewind();
     bool isPlaying() const { return engine->getSamplePlayer().isPlaying(); }
@@ -54,6 +55,7 @@ public:
 
 private:
     void load (int index);
+    bool playPreviewOnceLoaded (const std::function<bool (PreviewPlayer&)>& load);
     bool hasDevice() const { return engine->getDevice() != nullptr; }
     void refuseWithoutDevice (int stoppedMessageId);
 

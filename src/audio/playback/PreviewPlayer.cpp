@@ -31,6 +31,13 @@ void PreviewPlayer::prepare (double rate, int blockSize)
 
 bool PreviewPlayer::loadFile (const juce::File& file)
 {
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    return loadReader (std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file)));
+}
+
+bool PreviewPlayer::loadReader (std::unique_ptr<juce::AudioFormatReader> newReader)
+{
     const juce::ScopedLock scopedLock (lock);
 
     if (preparedRate <= 0.0)
@@ -38,10 +45,7 @@ bool PreviewPlayer::loadFile (const juce::File& file)
 
     playing = false;
     releaseFile();
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    reader.reset (formats.createReaderFor (file));
+    reader = std::move (newReader);
 
     if (reader == nullptr)
         return false;

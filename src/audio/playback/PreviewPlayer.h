@@ -24,6 +24,9 @@ public:
     // Only once prepared. A file no format can read leaves the player empty;
     // returns whether a file is loaded.
     bool loadFile (const juce::File& file);
+    // The same for audio that is not a file of its own (a sample inside a
+    // bank file, say); a null reader leaves the player empty.
+    bool loadReader (std::unique_ptr<juce::AudioFormatReader> newReader);
     bool hasFile() const { return reader != nullptr; }
 
     void play();
