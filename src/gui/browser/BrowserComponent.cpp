@@ -40,7 +40,8 @@ public:
 
 BrowserComponent::BrowserComponent (CommandContext& commandContext)
     : context (commandContext),
-      folderChooser ("RootDirectorySelector", startFolder(), true, true, false, {}, {}, {})
+      folderChooser ("RootDirectorySelector", startFolder(), true, true, false, {}, {}, {}),
+      library (commandContext, LibraryIndex::defaultFile(), [this] { return getRootFolder(); })
 {
     setName ("Browser");
 
@@ -53,6 +54,7 @@ BrowserComponent::BrowserComponent (CommandContext& commandContext)
         folderChooser.setRecentlyUsedFilenames (prefs->getSampleFileTreeHistories());
     folderChooser.addListener (this);
     addAndMakeVisible (folderChooser);
+    addAndMakeVisible (library);
 
     setUpPreviewButtons();
 
@@ -72,6 +74,7 @@ BrowserComponent::~BrowserComponent()
     folderChooser.removeListener (this);
     {
         const juce::ScopedLock scopedLock (treeLock);
+        library.setFolderView (nullptr);
         tree.reset();
     }
     scanThread.stopThread (2000);
@@ -124,6 +127,7 @@ void BrowserComponent::setRootFolder (const juce::File& folder)
 {
     {
         const juce::ScopedLock scopedLock (treeLock);
+        library.setFolderView (nullptr);
         tree.reset();
         contents.setDirectory (folder);
 
@@ -132,7 +136,7 @@ void BrowserComponent::setRootFolder (const juce::File& folder)
         tree->setDragAndDropDescription (MainComponent::browserDragDescription);
         tree->getViewport()->setScrollBarsShown (true, true);
         tree->addMouseListener (this, true);
-        addAndMakeVisible (*tree);
+        library.setFolderView (tree.get());
     }
     resized();
 }
@@ -180,9 +184,7 @@ void BrowserComponent::resized()
 {
     folderChooser.setBounds (folderChooserBounds);
 
-    const juce::ScopedLock scopedLock (treeLock);
-    if (tree != nullptr)
-        tree->setBounds (treeX, treeY, treeWidth, getHeight() - treeHeightLess);
+    library.setBounds (treeX, treeY, treeWidth, getHeight() - treeHeightLess);
 }
 
 void BrowserComponent::handleMessage (const juce::Message& message)

@@ -4,6 +4,7 @@
 #include "audio/io/SampleFileFilter.h"
 #include "gui/browser/CustomFileTreeComponent.h"
 #include "gui/browser/FolderContentsList.h"
+#include "gui/library/LibraryView.h"
 #include "gui/widgets/ImageToggleButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,7 +16,8 @@ class CommandContext;
 class PreviewPlayer;
 
 // The file browser column: a folder chooser with the recently used folders,
-// the tree of the files the program can use, and the preview of audio
+// the tree of the files the program can use under the library's search
+// field (whose results take the tree's place), and the preview of audio
 // files, by the play button or shortly after a click. Double-clicked files
 // go where the current page takes them; dragged files carry their path in
 // the tree's property "FullPathName". Folders are scanned on the thread
@@ -60,6 +62,7 @@ public:
     std::function<void()> onFileOpened;
 
     CustomFileTreeComponent* getTree() const noexcept { return tree.get(); }
+    LibraryView& getLibrary() noexcept { return library; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -99,6 +102,8 @@ private:
     std::unique_ptr<CustomFileTreeComponent> tree;
 
     juce::FilenameComponent folderChooser;
+    // The search field over the tree, and the results in its place.
+    LibraryView library;
     ImageToggleButton playStopButton { "PlayStopButton" };
     ImageToggleButton autoPreviewButton { "ToggleAutoPreview" };
     juce::Image topImage, loopImage, bottomImage;

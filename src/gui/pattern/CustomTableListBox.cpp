@@ -31,7 +31,8 @@ bool CustomTableListBox::isOwnRowDrag (const SourceDetails& details) const
 
 bool CustomTableListBox::isInterestedInDragSource (const SourceDetails& details)
 {
-    return isOwnRowDrag (details) || PatternEditComponent::isFileOfType (details, FileFormatManager::smf);
+    return isOwnRowDrag (details) || PatternEditComponent::isFileOfType (details, FileFormatManager::smf)
+        || PatternEditComponent::isLibraryPattern (details);
 }
 
 void CustomTableListBox::itemDragEnter (const SourceDetails& details)
@@ -69,6 +70,8 @@ void CustomTableListBox::itemDropped (const SourceDetails& details)
 
     if (isOwnRowDrag (details))
         page.moveRow (getSelectedRow(), target, juce::ModifierKeys::getCurrentModifiers().isCtrlDown());
+    else if (PatternEditComponent::isLibraryPattern (details))
+        page.loadLibraryPattern (target, details);
     else
         page.postFileDrop (target, MainComponent::browserDragFile (details), false);
 

@@ -1,5 +1,6 @@
 #include "gui/pattern/PatternEditComponent.h"
 
+#include "app/Exception.h"
 #include "app/MessageEngine.h"
 #include "app/MessageIds.h"
 #include "app/TransmitNoticeManager.h"
@@ -9,11 +10,13 @@
 #include "data/CZQVClipboard.h"
 #include "data/DataCenter.h"
 #include "files/FileManager.h"
+#include "gui/library/LibraryResultsList.h"
 #include "gui/main/MainComponent.h"
 #include "gui/pattern/SampleNumberSelector.h"
 #include "gui/pattern/SequenceLengthSelector.h"
 #include "gui/pattern/SequenceNameEditor.h"
 #include "gui/widgets/FontManager.h"
+#include "library/LibraryItemSource.h"
 #include "gui/widgets/PageSkin.h"
 #include "history/ActionContext.h"
 #include "history/SetNewActions.h"
@@ -337,6 +340,34 @@ bool PatternEditComponent::isFileOfType (const SourceDetails& details, int fileT
     const auto file = MainComponent::browserDragFile (details);
     auto* formats = FileFormatManager::getInstancePointer();
     return file.existsAsFile() && formats != nullptr && formats->getFileType (file) == fileType;
+}
+
+bool PatternEditComponent::isLibraryPattern (const SourceDetails& details)
+{
+    return details.description.toString() == LibraryResultsList::patternDragDescription && details.sourceComponent != nullptr;
+}
+
+void PatternEditComponent::loadLibraryPattern (int row, const SourceDetails& details)
+{
+    auto* files = context.getFileManager();
+    const auto& properties = details.sourceComponent->getProperties();
+
+    if (files == nullptr || row < 0 || row >= SequenceSet::numPatterns)
+        return;
+
+    try
+    {
+        const juce::File file (properties[MainComponent::fullPathProperty].toString());
+        if (auto pattern = LibraryItemSource::readPattern (file, properties[LibraryResultsList::bankProperty],
+                                                           properties[LibraryResultsList::slotProperty]))
+            files->loadPattern (row, *pattern);
+    }
+    catch (const Exception&)
+    {
+        // A file changed or damaged since the scan gives no pattern.
+    }
+
+    grabKeyboardFocus();
 }
 
 bool PatternEditComponent::isInterestedInDragSource (const SourceDetails& details)

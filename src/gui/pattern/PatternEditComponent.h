@@ -49,6 +49,11 @@ public:
     // A file from the file browser that exists and is of the type.
     static bool isFileOfType (const SourceDetails& details, int fileType);
 
+    // A pattern dragged from the library's results, and its loading into a
+    // row (one undoable step).
+    static bool isLibraryPattern (const SourceDetails& details);
+    void loadLibraryPattern (int row, const SourceDetails& details);
+
     void paint (juce::Graphics&) override;
     void resized() override;
     void handleMessage (const juce::Message&) override;

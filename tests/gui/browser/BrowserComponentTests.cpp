@@ -107,7 +107,10 @@ TEST_F (BrowserTest, ChildrenAndBackgroundSitWhereTheLayoutPutsThem)
         ASSERT_NE (child, nullptr) << c.name;
         EXPECT_EQ (child->getBounds(), c.bounds) << c.name;
     }
-    EXPECT_EQ (tree().getBounds(), juce::Rectangle<int> (11, 59, 215, 540 - 72));
+    // The tree lies under the library's search field, above its status line.
+    EXPECT_EQ (browser->getLibrary().getBounds(), juce::Rectangle<int> (11, 59, 215, 540 - 72));
+    EXPECT_EQ (tree().getBounds(), juce::Rectangle<int> (0, LibraryView::searchRowHeight, 215,
+                                                         540 - 72 - LibraryView::searchRowHeight - LibraryView::statusHeight));
     EXPECT_TRUE (tree().getViewport()->isVerticalScrollBarShown());
     EXPECT_TRUE (tree().getViewport()->isHorizontalScrollBarShown());
 
