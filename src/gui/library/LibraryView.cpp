@@ -101,7 +101,8 @@ void LibraryView::updateContent()
 //==============================================================================
 void LibraryView::search (const juce::String& text)
 {
-    searchField.setText (text, juce::sendNotificationSync);
+    searchField.setText (text, false);
+    showSearchResults();
 }
 
 void LibraryView::showSearchResults()

@@ -47,7 +47,7 @@ TEST_F (LibraryViewTest, ATypedNameShowsTheResultsWhichDragOntoAKey)
 
     // Typing a name switches the column from the folders to the results.
     EXPECT_FALSE (library().isShowingResults());
-    library().getSearchField().setText ("kick", juce::sendNotificationSync);
+    library().search ("kick");
     EXPECT_TRUE (library().isShowingResults());
     auto& results = library().getResults();
     ASSERT_EQ (results.getItems().size(), 1u);
@@ -65,6 +65,6 @@ TEST_F (LibraryViewTest, ATypedNameShowsTheResultsWhichDragOntoAKey)
     EXPECT_EQ (window.bench.sample (2).getSampleRate(), 24000.0);
 
     // Emptied, the field gives the folders back.
-    library().getSearchField().setText ({}, juce::sendNotificationSync);
+    library().search ({});
     EXPECT_FALSE (library().isShowingResults());
 }
