@@ -185,8 +185,9 @@ TEST_F (LibraryIndexTest, ADamagedDatabaseIsSetAsideAndBuiltAnewWithItsFolders)
     EXPECT_TRUE (rebuilt.getFiles().empty());
 
     // A file that is no database at all.
-    indexFile.replaceWithText ("not a database");
-    LibraryIndex fromNothing (indexFile);
+    const auto notADatabase = collection.temp.folder.getChildFile ("other.sqlite");
+    notADatabase.replaceWithText ("not a database");
+    LibraryIndex fromNothing (notADatabase);
     EXPECT_TRUE (fromNothing.wasRebuilt());
     EXPECT_TRUE (fromNothing.getFolders().isEmpty());
     EXPECT_EQ (fromNothing.getDatabase().queryInteger ("PRAGMA user_version"), LibraryIndex::schemaVersion);

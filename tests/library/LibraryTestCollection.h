@@ -54,16 +54,18 @@ struct LibraryTestCollection
         sample.setName ("SNARE");
     }
 
+    // 16-bit values exactly (the writer rounds floats its own way).
     static void writeWave (const juce::File& file)
     {
-        juce::AudioBuffer<float> audio (1, snareFrames);
+        std::vector<int> values;
         for (int f = 0; f < snareFrames; ++f)
-            audio.setSample (0, f, snareValue (f));
+            values.push_back ((int) (snareValue (f) * 32768.0f) * 65536);
+        const int* channels[] = { values.data(), nullptr };
 
         std::unique_ptr<juce::OutputStream> out (file.createOutputStream());
         std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (out.get(), 48000.0, 1, 16, {}, 0));
         out.release();
-        writer->writeFromAudioSampleBuffer (audio, 0, snareFrames);
+        writer->write (channels, snareFrames);
     }
 
     TestSupport::ScopedBufferIds ids;
