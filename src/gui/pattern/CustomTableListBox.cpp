@@ -1,6 +1,6 @@
 #include "gui/pattern/CustomTableListBox.h"
 
-#include "gui/main/MainComponent.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/pattern/PatternEditComponent.h"
 
 CustomTableListBox::CustomTableListBox (const juce::String& name, PatternEditComponent& owner)
@@ -70,7 +70,7 @@ void CustomTableListBox::itemDropped (const SourceDetails& details)
     if (isOwnRowDrag (details))
         page.moveRow (getSelectedRow(), target, juce::ModifierKeys::getCurrentModifiers().isCtrlDown());
     else
-        page.postFileDrop (target, MainComponent::browserDragFile (details), false);
+        page.postFileDrop (target, BrowserDrag::fileOf (details), false);
 
     endDrag();
 }

@@ -5,17 +5,17 @@
 #include "app/TransmitNoticeManager.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandIds.h"
-#include "data/BankItemOperations.h"
 #include "data/CZQVClipboard.h"
 #include "data/DataCenter.h"
 #include "files/FileManager.h"
-#include "gui/main/MainComponent.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/pattern/SampleNumberSelector.h"
 #include "gui/pattern/SequenceLengthSelector.h"
 #include "gui/pattern/SequenceNameEditor.h"
 #include "gui/widgets/FontManager.h"
 #include "gui/widgets/PageSkin.h"
 #include "history/ActionContext.h"
+#include "history/BankItemOperations.h"
 #include "history/SetNewActions.h"
 #include "history/TransactionNames.h"
 #include "resources/CZQVResource.h"
@@ -334,7 +334,7 @@ void PatternEditComponent::moveRow (int source, int target, bool copy)
 //==============================================================================
 bool PatternEditComponent::isFileOfType (const SourceDetails& details, int fileType)
 {
-    const auto file = MainComponent::browserDragFile (details);
+    const auto file = BrowserDrag::fileOf (details);
     auto* formats = FileFormatManager::getInstancePointer();
     return file.existsAsFile() && formats != nullptr && formats->getFileType (file) == fileType;
 }
@@ -346,7 +346,7 @@ bool PatternEditComponent::isInterestedInDragSource (const SourceDetails& detail
 
 void PatternEditComponent::itemDropped (const SourceDetails& details)
 {
-    postFileDrop (0, MainComponent::browserDragFile (details), true);
+    postFileDrop (0, BrowserDrag::fileOf (details), true);
 }
 
 void PatternEditComponent::postFileDrop (int row, const juce::File& file, bool toPageOnly)

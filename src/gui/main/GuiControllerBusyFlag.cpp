@@ -1,4 +1,4 @@
-#include "gui/dialogs/GuiControllerBusyFlag.h"
+#include "gui/main/GuiControllerBusyFlag.h"
 
 #include "gui/main/GuiController.h"
 #include "gui/main/Host.h"

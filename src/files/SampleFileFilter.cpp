@@ -1,4 +1,4 @@
-#include "audio/io/SampleFileFilter.h"
+#include "files/SampleFileFilter.h"
 
 #include "files/FileFormatManager.h"
 

@@ -1,6 +1,6 @@
 #include "app/SingletonReference.h"
-#include "audio/io/SampleFileFilter.h"
 #include "files/FileFormatManager.h"
+#include "files/SampleFileFilter.h"
 
 #include <gtest/gtest.h>
 

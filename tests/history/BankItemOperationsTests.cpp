@@ -1,8 +1,8 @@
 #include "history/HistoryTestSupport.h"
 #include "support/ScriptedMessageBoxes.h"
 
-#include "data/BankItemOperations.h"
 #include "data/CZQVClipboard.h"
+#include "history/BankItemOperations.h"
 
 #include <thread>
 

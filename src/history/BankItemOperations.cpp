@@ -1,4 +1,4 @@
-#include "data/BankItemOperations.h"
+#include "history/BankItemOperations.h"
 
 #include "app/Exception.h"
 #include "data/DataCenter.h"
