@@ -6,9 +6,9 @@
 #include "cli/InterruptCatcher.h"
 #include "data/Data.h"
 #include "data/DataFile.h"
-#include "device/DeviceConnection.h"
+#include "device/sessions/DeviceConnection.h"
+#include "device/sessions/ItemSession.h"
 #include "files/DataFileAccess.h"
-#include "device/ItemSession.h"
 
 #include <atomic>
 #include <ostream>

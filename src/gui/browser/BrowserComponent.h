@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MessageEngine.h"
-#include "audio/io/SampleFileFilter.h"
+#include "files/SampleFileFilter.h"
 #include "gui/browser/CustomFileTreeComponent.h"
 #include "gui/browser/FolderContentsList.h"
 #include "gui/widgets/ImageToggleButton.h"
