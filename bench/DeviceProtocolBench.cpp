@@ -1,5 +1,5 @@
-#include "device/SysExCommand.h"
-#include "device/UsbMidiInterpreter.h"
+#include "device/protocol/SysExCommand.h"
+#include "device/protocol/UsbMidiInterpreter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,34 +11,83 @@ function(plovara_sources variable root)
   set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
-# Everything that needs no window: the folders of the core. No file in them
-# may include a graphics or GUI header of the framework (see tools/check-headless-core).
-set(PLOVARA_CORE_FOLDERS app audio commands data device files history library prefs resources)
-plovara_sources(PLOVARA_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src ${PLOVARA_CORE_FOLDERS})
-
-# Windows, pages, menus, fonts and images, and the objects that own them.
-plovara_sources(PLOVARA_GUI_SOURCES ${CMAKE_SOURCE_DIR}/src gui)
-
-plovara_sources(PLOVARA_CLI_SOURCES ${CMAKE_SOURCE_DIR}/src cli)
-
 # Resource files (string tables, images, ...) embedded into the program.
 file(GLOB_RECURSE PLOVARA_RESOURCE_FILES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/*.xml
   ${CMAKE_SOURCE_DIR}/resources/*.txt
   ${CMAKE_SOURCE_DIR}/resources/*.png)
-juce_add_binary_data(plovara_resources
+juce_add_binary_data(plovara_resource_files
   NAMESPACE PlovaraResources
   HEADER_NAME PlovaraResources.h
   SOURCES ${PLOVARA_RESOURCE_FILES})
 
-add_library(plovara_core STATIC ${PLOVARA_CORE_SOURCES})
-target_include_directories(plovara_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(plovara_core PUBLIC plovara_juce_core plovara_resources)
-target_compile_options(plovara_core PRIVATE ${PLOVARA_WARNINGS})
+# The core: everything that needs no window, one static library per folder of
+# src/ (plovara_app, plovara_data, ...). A folder's library links the
+# libraries of the folders it may use, and nothing above it; the layers
+# listed here are what tools/check-layers holds the includes to. No file of
+# the core may include a graphics or GUI header of the framework (see
+# tools/check-headless-core).
+#
+#   plovara_core_library(FOLDER [USES FOLDER...])
+set(PLOVARA_CORE_FOLDERS)
+set(PLOVARA_LAYERS "")
+function(plovara_core_library folder)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "USES")
+  plovara_sources(sources ${CMAKE_SOURCE_DIR}/src ${folder})
+  add_library(plovara_${folder} STATIC ${sources})
+  target_include_directories(plovara_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(plovara_${folder} PUBLIC plovara_juce_core)
+  list(TRANSFORM ARG_USES PREPEND plovara_ OUTPUT_VARIABLE used_libraries)
+  target_link_libraries(plovara_${folder} PUBLIC ${used_libraries})
+  target_compile_options(plovara_${folder} PRIVATE ${PLOVARA_WARNINGS})
+  set(PLOVARA_CORE_FOLDERS ${PLOVARA_CORE_FOLDERS} ${folder} PARENT_SCOPE)
+  string(REPLACE ";" " " uses "${ARG_USES}")
+  set(PLOVARA_LAYERS "${PLOVARA_LAYERS}${folder}: ${uses}\n" PARENT_SCOPE)
+endfunction()
+
+plovara_core_library(app)
+plovara_core_library(resources USES app)
+plovara_core_library(prefs USES app)
+plovara_core_library(data USES app resources)
+plovara_core_library(audio USES data)
+plovara_core_library(history USES audio prefs)
+plovara_core_library(device USES data)
+plovara_core_library(files USES history)
+plovara_core_library(commands USES device files)
+plovara_core_library(library USES files)
+
+# The program's version, for the editor, its about box and the tool.
+target_compile_definitions(plovara_app PUBLIC PLOVARA_VERSION="${PROJECT_VERSION}")
+target_link_libraries(plovara_resources PUBLIC plovara_resource_files)
 # The PCM conversion of sample files runs over whole blocks of audio; GCC's
 # cheapest vectorizer model at -O2 leaves such loops scalar.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/data/SampleData.cpp PROPERTIES
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/data/SamplePcmCodec.cpp TARGET_DIRECTORY plovara_data PROPERTIES
   COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fvect-cost-model=dynamic>)
+# Real Plovara hardware is reached through libusb.
+pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
+target_link_libraries(plovara_device PRIVATE PkgConfig::LIBUSB)
+# The library's index lives in an SQLite database; its audio fingerprints
+# are 128-bit xxHash digests.
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(LIBXXHASH REQUIRED IMPORTED_TARGET libxxhash)
+target_link_libraries(plovara_library PRIVATE PkgConfig::SQLITE3 PkgConfig::LIBXXHASH)
+
+# The whole core, for the programs, tests and tools that use all of it.
+list(TRANSFORM PLOVARA_CORE_FOLDERS PREPEND plovara_ OUTPUT_VARIABLE PLOVARA_CORE_LIBRARIES)
+add_library(plovara_core INTERFACE)
+target_link_libraries(plovara_core INTERFACE ${PLOVARA_CORE_LIBRARIES})
+
+# The layers above the core: the GUI uses all of it, the editor the GUI, the
+# tool the core only.
+string(REPLACE ";" " " core_folders "${PLOVARA_CORE_FOLDERS}")
+file(WRITE ${CMAKE_BINARY_DIR}/layers.txt
+  "# folder: the folders its library may use (each with what they use)\n"
+  "${PLOVARA_LAYERS}gui: ${core_folders}\neditor: gui\ncli: ${core_folders}\n")
+
+# Windows, pages, menus, fonts and images, and the objects that own them.
+plovara_sources(PLOVARA_GUI_SOURCES ${CMAKE_SOURCE_DIR}/src gui)
+
+plovara_sources(PLOVARA_CLI_SOURCES ${CMAKE_SOURCE_DIR}/src cli)
 
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_library(plovara_gui STATIC ${PLOVARA_GUI_SOURCES})
@@ -52,13 +101,3 @@ target_compile_options(plovara-editor PRIVATE ${PLOVARA_WARNINGS})
 add_executable(plovara-cli ${PLOVARA_CLI_SOURCES})
 target_link_libraries(plovara-cli PRIVATE plovara_core)
 target_compile_options(plovara-cli PRIVATE ${PLOVARA_WARNINGS})
-
-# Real Plovara hardware is reached through libusb.
-pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
-target_link_libraries(plovara_core PRIVATE PkgConfig::LIBUSB)
-
-# The library's index lives in an SQLite database; its audio fingerprints
-# are 128-bit xxHash digests.
-pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
-pkg_check_modules(LIBXXHASH REQUIRED IMPORTED_TARGET libxxhash)
-target_link_libraries(plovara_core PRIVATE PkgConfig::SQLITE3 PkgConfig::LIBXXHASH)

@@ -1,7 +1,8 @@
 #include "data/AllData.h"
-#include "device/BankReceive.h"
-#include "device/DirectUsbAccess.h"
-#include "device/MultiBankReceive.h"
+#include "data/SampleDeviceImage.h"
+#include "device/sessions/BankReceive.h"
+#include "device/sessions/MultiBankReceive.h"
+#include "device/transport/DirectUsbAccess.h"
 #include "device/virtual/VirtualUsbBus.h"
 
 #include <benchmark/benchmark.h>
@@ -29,10 +30,10 @@ VirtualPlovara::Bank makeFullBank()
 
     for (auto& deviceSample : bank.samples)
     {
-        sample.buildHeader (deviceSample.header.data());
-        sample.buildParameterBlock (deviceSample.parameters.data());
+        SampleDeviceImage::buildHeader (sample, deviceSample.header.data());
+        SampleDeviceImage::buildParameterBlock (sample, deviceSample.parameters.data());
         deviceSample.pcm.setSize ((size_t) sample.getPcmByteCount());
-        sample.encodePcm (static_cast<uint8_t*> (deviceSample.pcm.getData()), sample.getPcmByteCount());
+        SampleDeviceImage::encodePcm (sample, static_cast<uint8_t*> (deviceSample.pcm.getData()), sample.getPcmByteCount());
     }
 
     for (auto& pattern : bank.patterns)

@@ -1,5 +1,5 @@
-#include "device/DirectUsbAccess.h"
-#include "device/SocketUsbDriver.h"
+#include "device/transport/DirectUsbAccess.h"
+#include "device/transport/SocketUsbDriver.h"
 #include "device/virtual/VirtualDeviceServer.h"
 #include "device/virtual/VirtualUsbBus.h"
 

@@ -9,11 +9,12 @@
 #include "data/EffectData.h"
 #include "data/GlobalData.h"
 #include "data/SampleData.h"
+#include "data/SampleDeviceImage.h"
 #include "data/SequenceData.h"
 #include "data/smf/SequenceDataExporter.h"
-#include "device/DeviceMessages.h"
-#include "device/ReadPipeParser.h"
-#include "device/UsbMidiInterpreter.h"
+#include "device/protocol/DeviceMessages.h"
+#include "device/protocol/UsbMidiInterpreter.h"
+#include "device/transport/ReadPipeParser.h"
 
 #include <cmath>
 #include <functional>
@@ -236,8 +237,8 @@ void writeDeviceSeeds (const juce::File& folder)
     writeMessage ("write-accepted", DeviceMessages::request (SysExCommand::writeAccepted, deviceChannel));
 
     // A sample header followed by its PCM, as a sample receive gets them.
-    uint8_t header[SampleData::headerSize];
-    sample.buildHeader (header);
+    uint8_t header[SampleDeviceImage::headerSize];
+    SampleDeviceImage::buildHeader (sample, header);
     juce::MemoryBlock headerAndPcm (header, sizeof (header));
     headerAndPcm.append (DeviceMessages::sampleData (sample).data.getData(), (size_t) sample.getPcmByteCount());
     writeSeed (folder, "sample-header-and-pcm.raw", headerAndPcm.getData(), headerAndPcm.getSize());

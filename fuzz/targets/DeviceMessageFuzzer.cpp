@@ -6,10 +6,11 @@
 #include "FuzzSupport.h"
 
 #include "data/SampleData.h"
-#include "device/BankImage.h"
-#include "device/SevenBitPacking.h"
-#include "device/SysExCommand.h"
-#include "device/UsbMidiInterpreter.h"
+#include "data/SampleDeviceImage.h"
+#include "device/protocol/BankImage.h"
+#include "device/protocol/SevenBitPacking.h"
+#include "device/protocol/SysExCommand.h"
+#include "device/protocol/UsbMidiInterpreter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,10 +88,10 @@ void useReplyData (const SysExCommand& command)
             image.applySampleParameters (i, sample);
     }
 
-    if (size >= (size_t) SampleData::parameterBlockSize)
+    if (size >= (size_t) SampleDeviceImage::parameterBlockSize)
     {
         SampleData sample;
-        sample.parseParameterBlock (FuzzSupport::exactCopy (data, SampleData::parameterBlockSize).get());
+        SampleDeviceImage::parseParameterBlock (sample, FuzzSupport::exactCopy (data, SampleDeviceImage::parameterBlockSize).get());
     }
 }
 
@@ -173,15 +174,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // decodes it. Counts far beyond the bytes at hand size the audio up to
     // the device's sample memory (bounded, and tested as such), which is too
     // slow to repeat at fuzzing speed.
-    const size_t pcmBytes = size - std::min (size, (size_t) SampleData::headerSize);
+    const size_t pcmBytes = size - std::min (size, (size_t) SampleDeviceImage::headerSize);
 
-    if (size >= (size_t) SampleData::headerSize
-        && SampleData::pcmByteCountOfHeader (data) <= (juce::int64) pcmBytes + 4096)
+    if (size >= (size_t) SampleDeviceImage::headerSize
+        && SampleDeviceImage::pcmByteCountOfHeader (data) <= (juce::int64) pcmBytes + 4096)
     {
         SampleData sample;
-        const auto header = FuzzSupport::exactCopy (data, SampleData::headerSize);
-        const auto pcm = FuzzSupport::exactCopy (data + SampleData::headerSize, pcmBytes);
-        sample.decodeHeaderAndPcm (header.get(), pcm.get(), (juce::int64) pcmBytes, true);
+        const auto header = FuzzSupport::exactCopy (data, SampleDeviceImage::headerSize);
+        const auto pcm = FuzzSupport::exactCopy (data + SampleDeviceImage::headerSize, pcmBytes);
+        SampleDeviceImage::decodeHeaderAndPcm (sample, header.get(), pcm.get(), (juce::int64) pcmBytes, true);
     }
 
     return 0;

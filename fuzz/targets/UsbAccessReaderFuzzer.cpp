@@ -12,7 +12,7 @@
 // Everything after them is what the device sends.
 #include "FuzzSupport.h"
 
-#include "device/ReadPipeParser.h"
+#include "device/transport/ReadPipeParser.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "cli/BankTransferCommandSupport.h"
 
 #include "app/Exception.h"
-#include "device/BankTransferSession.h"
+#include "device/sessions/BankTransferSession.h"
 
 #include <atomic>
 

@@ -1,10 +1,11 @@
 #include "app/Exception.h"
+#include "app/Version.h"
 #include "cli/CliCommand.h"
 #include "data/AudioBuffer.h"
 #include "data/SwapFolder.h"
 #include "device/virtual/VirtualPlovaraState.h"
-#include "resources/CZQVResource.h"
 #include "resources/ConsoleMessageBoxes.h"
+#include "resources/CZQVResource.h"
 #include "resources/ResourceLanguage.h"
 
 #include <juce_events/juce_events.h>
@@ -14,8 +15,6 @@
 
 namespace
 {
-const juce::String toolVersion ("1.0.0");
-
 // Options that may stand before or after the command name.
 struct GlobalOptions
 {
@@ -64,7 +63,7 @@ juce::StringArray takeGlobalOptions (const juce::StringArray& all, GlobalOptions
 
 void printOverview (std::ostream& stream, const std::vector<std::unique_ptr<CliCommand>>& commands)
 {
-    stream << "plovara-cli " << toolVersion << ": the Plovara editor's command-line tool\n\n"
+    stream << "plovara-cli " << Version::text << ": the Plovara editor's command-line tool\n\n"
            << "usage: plovara-cli [--json] [--device DEVICE] COMMAND [ARGUMENTS]\n"
            << "       plovara-cli COMMAND --help\n"
            << "       plovara-cli --version\n\n"
@@ -158,7 +157,7 @@ int runTool (const juce::StringArray& arguments)
 
     if (options.version && rest.isEmpty())
     {
-        std::cout << "plovara-cli " << toolVersion << std::endl;
+        std::cout << "plovara-cli " << Version::text << std::endl;
         return CliExit::success;
     }
 

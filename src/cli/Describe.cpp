@@ -6,6 +6,7 @@
 #include "data/EffectParameterTable.h"
 #include "data/GlobalData.h"
 #include "data/SampleData.h"
+#include "data/SampleDeviceImage.h"
 #include "data/SequenceData.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -39,7 +40,7 @@ juce::String pcmSha256 (const SampleData& sample)
 
     for (int frame = 0; frame < sample.getNumFrames(); frame += blockBytes / frameBytes)
     {
-        const int bytes = sample.encodePcm (block.get(), blockBytes, frame);
+        const int bytes = SampleDeviceImage::encodePcm (sample, block.get(), blockBytes, frame);
         all.write (block.get(), (size_t) bytes);
     }
     return sha256Hex (all.getData(), all.getDataSize());

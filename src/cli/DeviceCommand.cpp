@@ -7,9 +7,9 @@
 #include "cli/ProgressBar.h"
 #include "data/Data.h"
 #include "data/DataFile.h"
-#include "device/DeviceConnection.h"
+#include "device/sessions/DeviceConnection.h"
+#include "device/sessions/ItemSession.h"
 #include "files/DataFileAccess.h"
-#include "device/ItemSession.h"
 
 #include <atomic>
 #include <ostream>

@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/Describe.h"
-#include "device/DeviceConnection.h"
-#include "device/DeviceInquiry.h"
+#include "device/sessions/DeviceConnection.h"
+#include "device/sessions/DeviceInquiry.h"
 
 #include <ostream>
 

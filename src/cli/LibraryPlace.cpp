@@ -14,8 +14,7 @@ juce::String describe (const juce::String& path, const LibraryItem& item)
         place << ":" << BankSet::letterOf (item.bank);
 
     if (item.slot != LibraryItem::noSlot)
-        place << ":" << (item.kind == LibraryItem::Kind::pattern ? "P" + juce::String (item.slot + 1)
-                                                                   : SampleKeyArgument::keyName (item.slot));
+        place << ":" << item.slotName();
     return place;
 }
 

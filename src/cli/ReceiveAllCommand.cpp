@@ -1,7 +1,7 @@
 #include "cli/BankTransferCommandSupport.h"
 #include "cli/Describe.h"
 #include "data/AllData.h"
-#include "device/MultiBankReceive.h"
+#include "device/sessions/MultiBankReceive.h"
 
 namespace
 {

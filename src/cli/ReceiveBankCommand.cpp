@@ -1,7 +1,7 @@
 #include "cli/BankTransferCommandSupport.h"
 #include "cli/Describe.h"
 #include "data/BankData.h"
-#include "device/BankReceive.h"
+#include "device/sessions/BankReceive.h"
 
 namespace
 {

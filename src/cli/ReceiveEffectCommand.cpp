@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/DeviceCommand.h"
 #include "data/EffectParameterAccessor.h"
-#include "device/EffectTransfers.h"
+#include "device/sessions/EffectTransfers.h"
 #include "resources/StringTable.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "cli/BankTransferCommandSupport.h"
 #include "cli/Describe.h"
 #include "data/SequenceData.h"
-#include "device/PatternSetTransfer.h"
+#include "device/sessions/PatternSetTransfer.h"
 
 namespace
 {

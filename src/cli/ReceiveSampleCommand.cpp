@@ -4,7 +4,7 @@
 #include "cli/DeviceCommand.h"
 #include "cli/SampleFileTool.h"
 #include "cli/SampleKeyArgument.h"
-#include "device/SampleTransfers.h"
+#include "device/sessions/SampleTransfers.h"
 #include "files/DataFileAccess.h"
 
 namespace

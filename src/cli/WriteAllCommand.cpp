@@ -1,7 +1,7 @@
 #include "cli/BankTransferCommandSupport.h"
 #include "cli/Describe.h"
 #include "data/AllData.h"
-#include "device/MultiBankWrite.h"
+#include "device/sessions/MultiBankWrite.h"
 
 namespace
 {

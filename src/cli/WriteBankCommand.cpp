@@ -1,6 +1,6 @@
 #include "cli/BankTransferCommandSupport.h"
 #include "data/BankData.h"
-#include "device/BankWrite.h"
+#include "device/sessions/BankWrite.h"
 
 namespace
 {

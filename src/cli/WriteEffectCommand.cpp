@@ -1,8 +1,8 @@
 #include "cli/CliCommand.h"
-#include "cli/DeviceCommand.h"
 #include "cli/Describe.h"
+#include "cli/DeviceCommand.h"
 #include "data/BankData.h"
-#include "device/EffectTransfers.h"
+#include "device/sessions/EffectTransfers.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
-#include "cli/DeviceCommand.h"
 #include "cli/Describe.h"
-#include "device/GlobalTransfers.h"
+#include "cli/DeviceCommand.h"
+#include "device/sessions/GlobalTransfers.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "cli/BankTransferCommandSupport.h"
 #include "data/SequenceData.h"
-#include "device/PatternSetTransfer.h"
+#include "device/sessions/PatternSetTransfer.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "cli/DeviceCommand.h"
 #include "cli/SampleFileTool.h"
 #include "cli/SampleKeyArgument.h"
-#include "device/SampleTransfers.h"
+#include "device/sessions/SampleTransfers.h"
 
 namespace
 {

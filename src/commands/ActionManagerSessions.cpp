@@ -2,14 +2,14 @@
 
 #include "app/Exception.h"
 #include "commands/CommandIds.h"
+#include "commands/EditBankTransfers.h"
 #include "data/DataCenter.h"
-#include "device/EditBankTransfers.h"
-#include "device/EffectTransfers.h"
-#include "device/GlobalTransfers.h"
-#include "device/MultiBankReceive.h"
-#include "device/MultiBankWrite.h"
-#include "device/SampleTransfers.h"
-#include "device/UsbSessionManager.h"
+#include "device/sessions/EffectTransfers.h"
+#include "device/sessions/GlobalTransfers.h"
+#include "device/sessions/MultiBankReceive.h"
+#include "device/sessions/MultiBankWrite.h"
+#include "device/sessions/SampleTransfers.h"
+#include "device/sessions/UsbSessionManager.h"
 #include "prefs/PreferencesData.h"
 #include "resources/MessageBoxes.h"
 
@@ -100,7 +100,7 @@ void ActionManager::writeAllBanks (int commandId)
 void ActionManager::receiveCurrentBank (int commandId)
 {
     if (context.getDataCenter() != nullptr)
-        runSession (EditBankTransfers::receiveCurrentBank(), commandId, true, CommandGui::fromMainWindow);
+        runSession (EditBankTransfers::receiveCurrentBank (context.getUndoManager()), commandId, true, CommandGui::fromMainWindow);
 }
 
 // The update warning, while the user wants it.
@@ -137,7 +137,7 @@ void ActionManager::receiveSample (int commandId)
 void ActionManager::receivePatternSet (int commandId)
 {
     if (context.getDataCenter() != nullptr)
-        runSession (EditBankTransfers::receivePatternSet(), commandId, false, CommandGui::fromMainWindow);
+        runSession (EditBankTransfers::receivePatternSet (context.getUndoManager()), commandId, false, CommandGui::fromMainWindow);
 }
 
 void ActionManager::transmitPatternSet (int commandId)

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "data/AudioBuffer.h"
-#include "data/Chunk.h"
 #include "data/Data.h"
 
 #include <array>
-#include <cstdint>
-#include <functional>
 
 // One sample: audio with a name, the name of the file it came from, and the
-// 14 playback parameters. Its byte images (the 64-byte parameter block, the
-// 8-byte header and big-endian 16-bit PCM) are shared by files and the device.
+// 14 playback parameters. Its byte images, shared by files and the device,
+// are SampleDeviceImage's; its chunk in files is SampleChunk's.
 class SampleData : public AudioBuffer, public Data
 {
 public:
@@ -21,8 +18,6 @@ public:
         numParameters
     };
 
-    static constexpr int parameterBlockSize = 64;
-    static constexpr int headerSize = 8;
     static constexpr int memoryGranule = 32768;
     static constexpr int deviceSampleMemory = 0xEA0000;   // audio bytes one bank of the device holds
     static inline const juce::String chunkId { "3872SmpD" };
@@ -44,10 +39,6 @@ public:
     // A value clamped to the parameter's range in a sample of the given length.
     static int clampParameter (int index, int value, int frames);
 
-    // The parameters a parameter block holds, clamped for a sample of the
-    // given length. The original BPM stands in the header, not the block.
-    static Parameters parametersOfBlock (const uint8_t* block, int frames, int originalBpm);
-
     const juce::String& getName() const { return name; }
     void setName (const juce::String& newName);
     const juce::String& getSourceFileName() const { return sourceFileName; }
@@ -55,29 +46,11 @@ public:
     bool getHeaderFlag() const { return headerFlag; }
     void setHeaderFlag (bool flag) { headerFlag = flag; }
 
-    // Byte images.
-    void buildParameterBlock (uint8_t* block) const;
-    void parseParameterBlock (const uint8_t* block);
-    void buildHeader (uint8_t* header) const;
+    // Bytes of the audio as 16-bit PCM.
     int getPcmByteCount() const;
 
-    // Encodes whole frames from firstFrame on into dest, as many as fit in
-    // capacity bytes; returns the bytes written.
-    int encodePcm (uint8_t* dest, int capacity, int firstFrame = 0) const;
-
-    // Sizes the audio from the header and decodes the whole frames among the
-    // PCM bytes available; the rest stays silent. A count beyond both the
-    // bytes available and the device's sample memory is taken as the latter. With reclampParameters
-    // every parameter is set again so that start and end fit the new length.
-    void decodeHeaderAndPcm (const uint8_t* header, const uint8_t* pcm, juce::int64 pcmBytesAvailable,
-                             bool reclampParameters);
-
-    static int32_t pcmByteCountOfHeader (const uint8_t* header);
-    static double sampleRateOfHeader (const uint8_t* header);
-    static int channelsOfHeader (const uint8_t* header);
-    static int rateCodeForSampleRate (double rate);
-    static int16_t encodeSampleValue (float x);
-    static float decodeSampleValue (int16_t v);
+    // The frames from firstFrame on become silent.
+    void silenceFramesFrom (int firstFrame);
 
     void copyParametersFrom (const SampleData& other);
     void copyFrom (const SampleData& other);
@@ -94,47 +67,8 @@ public:
     juce::String getChunkId() const override { return chunkId; }
     void resetToDefaults() override;
 
-    // What a sample chunk holds, told without decoding its audio.
-    struct ChunkSummary
-    {
-        juce::String name { defaultName };
-        int channels = 2;
-        int frames = 0;
-        double sampleRate = 48000.0;
-        Parameters parameters {};
-    };
-
-    using PcmBlockHandler = std::function<void (const uint8_t* pcm, int bytes)>;
-
-    // Reads a sample chunk as readFrom does, with the same checks and
-    // Exceptions, but hands the PCM bytes of its whole frames to pcmBlock as
-    // the chunk stores them, a block at a time, instead of decoding them.
-    static ChunkSummary summariseChunk (juce::InputStream& stream, const PcmBlockHandler& pcmBlock);
-
 private:
-    // A chunk read up to its PCM: the header, the parameter block (brought
-    // up to today's format), the sample header and the checked PCM count.
-    struct ChunkStart
-    {
-        ChunkReader chunk;
-        uint8_t block[parameterBlockSize] {};
-        uint8_t header[headerSize] {};
-        juce::int64 pcmBytes = 0;
-    };
-
-    static ChunkStart readChunkStart (juce::InputStream& stream);
-    static int parameterMaximum (int index, int frames);
     void resetParameters();
-    void writePcm (juce::OutputStream& stream) const;
-    void readPcm (juce::InputStream& stream, int frames);
-
-    // Takes the rate, channels, tempo and flag of a header and sizes the
-    // audio (see decodeHeaderAndPcm) without clearing it; returns the frames
-    // to decode. The caller decodes them and silences the frames after them.
-    int takeHeader (const uint8_t* header, juce::int64 pcmBytesAvailable);
-    void decodePcm (const uint8_t* pcm, int firstFrame, int frames);
-    void silenceFramesFrom (int firstFrame);
-    static void upgradeParameterBlock (uint8_t* block, int formatVersion);
 
     juce::String name { defaultName };
     juce::String sourceFileName;

@@ -1,13 +1,14 @@
 #include "app/CommandLine.h"
-#include "gui/main/GuiController.h"
-#include "gui/main/MainWindow.h"
-#include "gui/main/Host.h"
 #include "app/MessageEngine.h"
 #include "app/MessageIds.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
+#include "app/Version.h"
 #include "data/DataCenter.h"
 #include "gui/dialogs/AlertWindowMessageBoxes.h"
+#include "gui/main/GuiController.h"
+#include "gui/main/Host.h"
+#include "gui/main/MainWindow.h"
 #include "gui/main/WindowManagerAtoms.h"
 #include "resources/CZQVResource.h"
 
@@ -20,7 +21,7 @@ class Application : public juce::JUCEApplication,
 {
 public:
     const juce::String getApplicationName() override { return "Plovara Editor/Librarian"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    const juce::String getApplicationVersion() override { return Version::text; }
 
     // The program runs as one instance, but the framework's hand-over does
     // not reach the running instance on every platform, so the program

@@ -1,7 +1,7 @@
 #include "library/ContentHash.h"
 
 #include "data/ByteFields.h"
-#include "data/SampleData.h"
+#include "data/SamplePcmCodec.h"
 
 #include <xxhash.h>
 
@@ -81,7 +81,7 @@ void AudioFingerprint::addFrames (const Sample* const* channelData, int channels
 
 void AudioFingerprint::addAudio (const float* const* channelData, int channels, int frames)
 {
-    addFrames (channelData, channels, frames, [] (float x) { return SampleData::encodeSampleValue (x); });
+    addFrames (channelData, channels, frames, [] (float x) { return SamplePcmCodec::encodeValue (x); });
 }
 
 void AudioFingerprint::addAudio (const int* const* channelData, int channels, int frames)

@@ -1,6 +1,7 @@
 #include "library/LibraryFileReader.h"
 
 #include "app/Exception.h"
+#include "data/SampleChunk.h"
 #include "data/SequenceBlockLayout.h"
 #include "files/FileFormatManager.h"
 #include "library/ContentHash.h"
@@ -44,7 +45,7 @@ public:
     void sampleFound (int bank, int slot, juce::InputStream& stream) override
     {
         AudioFingerprint fingerprint;
-        const auto summary = SampleData::summariseChunk (stream, [&] (const uint8_t* pcm, int bytes)
+        const auto summary = SampleChunk::summarise (stream, [&] (const uint8_t* pcm, int bytes)
         {
             fingerprint.addPcm (pcm, bytes);
         });

@@ -38,6 +38,10 @@ struct LibraryItem
 
     double getSeconds() const { return sampleRate > 0 ? (double) frames / sampleRate : 0.0; }
 
+    // The key of a sample in its bank ("C3" to "B5"), or the number of a
+    // pattern ("P1" to "P16"); empty without a slot.
+    juce::String slotName() const;
+
     static juce::String kindName (Kind kind);
     // -1 for a name that is no kind.
     static int kindOfName (const juce::String& name);

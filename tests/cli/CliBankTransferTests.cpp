@@ -1,4 +1,4 @@
-#include "device/BankTransferTestSupport.h"
+#include "device/sessions/BankTransferTestSupport.h"
 
 #include "cli/CliRunner.h"
 #include "cli/ServedDevice.h"

@@ -1,9 +1,10 @@
-#include "device/BankTransferTestSupport.h"
+#include "device/sessions/BankTransferTestSupport.h"
 
 #include "cli/CliRunner.h"
 #include "cli/ServedDevice.h"
 #include "data/DataFile.h"
 #include "data/SampleData.h"
+#include "data/SampleDeviceImage.h"
 #include "device/virtual/VirtualPlovaraState.h"
 
 #include <map>
@@ -44,7 +45,7 @@ struct CliDeviceFaults : ::testing::Test
         SampleData sample;
         const uint8_t header[] = { 6, 0, 0, 0, 0xb0, 0x04, 0x00, 0xff };
         const uint8_t pcm[] = { 0x12, 0x34, 0xff, 0xfe, 0x7f, 0xff };
-        sample.decodeHeaderAndPcm (header, pcm, sizeof (pcm), true);
+        SampleDeviceImage::decodeHeaderAndPcm (sample, header, pcm, sizeof (pcm), true);
         sample.setName ("HAT");
         ASSERT_TRUE (DataFile::write (sample, file (name)));
     }

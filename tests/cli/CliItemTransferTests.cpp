@@ -1,12 +1,13 @@
-#include "TestSupport.h"
 #include "cli/CliRunner.h"
+#include "TestSupport.h"
 
 #include "data/BankData.h"
 #include "data/DataFile.h"
 #include "data/GlobalData.h"
 #include "data/SampleData.h"
-#include "device/DeviceDescriptor.h"
-#include "device/UnixSocket.h"
+#include "data/SampleDeviceImage.h"
+#include "device/transport/DeviceDescriptor.h"
+#include "device/transport/UnixSocket.h"
 #include "device/virtual/VirtualPlovara.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ struct CliItemTransfers : ::testing::Test
         SampleData sample;
         const uint8_t header[] = { 6, 0, 0, 0, 0xb0, 0x04, 0x00, 0xff };
         const uint8_t pcm[] = { 0x12, 0x34, 0xff, 0xfe, 0x7f, 0xff };
-        sample.decodeHeaderAndPcm (header, pcm, sizeof (pcm), true);
+        SampleDeviceImage::decodeHeaderAndPcm (sample, header, pcm, sizeof (pcm), true);
         sample.setName (sampleName);
         ASSERT_TRUE (DataFile::write (sample, file (name)));
     }

@@ -2,6 +2,8 @@
 
 #include "app/Exception.h"
 #include "data/SampleData.h"
+#include "data/SampleDeviceImage.h"
+#include "data/SamplePcmCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -356,11 +358,11 @@ TEST (SampleChunk, OldLevelTableEndsAt101)
 TEST (SampleParameterBlock, FlagsByteUnpacksIntoItsFourParameters)
 {
     uint8_t block[64];
-    SampleData().buildParameterBlock (block);
+    SampleDeviceImage::buildParameterBlock (SampleData(), block);
     block[8] = 0xA8;
 
     SampleData sample;
-    sample.parseParameterBlock (block);
+    SampleDeviceImage::parseParameterBlock (sample, block);
     EXPECT_EQ (sample.getParameter (SampleData::loop), 1);
     EXPECT_EQ (sample.getParameter (SampleData::bpmSync), 1);
     EXPECT_EQ (sample.getParameter (SampleData::reverse), 0);
@@ -370,11 +372,11 @@ TEST (SampleParameterBlock, FlagsByteUnpacksIntoItsFourParameters)
 TEST (SampleParameterBlock, VeloIntByteFFMeansZero)
 {
     uint8_t block[64];
-    SampleData().buildParameterBlock (block);
+    SampleDeviceImage::buildParameterBlock (SampleData(), block);
     block[27] = 0xFF;
     SampleData sample;
     sample.setParameter (SampleData::veloInt, 30);
-    sample.parseParameterBlock (block);
+    SampleDeviceImage::parseParameterBlock (sample, block);
     EXPECT_EQ (sample.getParameter (SampleData::veloInt), 0);
 }
 
@@ -391,7 +393,7 @@ TEST (SampleParameterBlock, LongSourceNamesAreShortenedToFitThirtyTwoBytes)
     // dropped at a time until the name and its zero fit.
     sample.setSourceFileName (juce::String::fromUTF8 ("あいうえおかきくけこさしすせそ"));
     uint8_t block[64];
-    sample.buildParameterBlock (block);
+    SampleDeviceImage::buildParameterBlock (sample, block);
     const auto written = juce::String::fromUTF8 (reinterpret_cast<const char*> (block + 32));
     EXPECT_EQ (written, juce::String::fromUTF8 ("あいうえおかきくけ"));
     EXPECT_EQ (block[63], 0);
@@ -403,13 +405,13 @@ TEST (SampleParameterBlock, LongSourceNamesAreShortenedToFitThirtyTwoBytes)
 TEST (SampleParameterBlock, SourceNameBytesThatAreNotUtf8AreSingleCharacters)
 {
     uint8_t block[64];
-    SampleData().buildParameterBlock (block);
+    SampleDeviceImage::buildParameterBlock (SampleData(), block);
     const uint8_t source[] = { 0x40, 0x34, 0x40, 0x5E, 0xFF, 0x6B, 0x20, 0xFF, 0x63,
                                0xFF, 0xFF, 0x69, 0x6B, 0x64, 0x72, 0x75, 0x6D };
     std::memcpy (block + 32, source, sizeof (source));
 
     SampleData sample;
-    sample.parseParameterBlock (block);
+    SampleDeviceImage::parseParameterBlock (sample, block);
     const auto expected = juce::String ("@4@^") + juce::String::charToString (0xFF) + "k "
                         + juce::String::charToString (0xFF) + "c" + juce::String::charToString (0xFF)
                         + juce::String::charToString (0xFF) + "ik..";
@@ -428,12 +430,12 @@ TEST (SampleParameterBlock, SourceNameBytesThatAreNotUtf8AreSingleCharacters)
 TEST (SampleParameterBlock, OverlongUtf8InTheSourceNameIsWrittenBackShort)
 {
     uint8_t block[64];
-    SampleData().buildParameterBlock (block);
+    SampleDeviceImage::buildParameterBlock (SampleData(), block);
     const uint8_t source[] = { 0x40, 0x34, 0xC0, 0xA1, 0x00 };
     std::memcpy (block + 32, source, sizeof (source));
 
     SampleData sample;
-    sample.parseParameterBlock (block);
+    SampleDeviceImage::parseParameterBlock (sample, block);
     EXPECT_EQ (sample.getSourceFileName(), "@4!");
 
     SampleData again;
@@ -446,16 +448,16 @@ TEST (SampleParameterBlock, OverlongUtf8InTheSourceNameIsWrittenBackShort)
 TEST (SampleHeader, FormatByteCarriesChannelsRateAndFlag)
 {
     const uint8_t header[8] = { 0, 0, 0, 0, 0xB0, 0x04, 0x25, 0xFF };
-    EXPECT_EQ (SampleData::channelsOfHeader (header), 2);
-    EXPECT_EQ (SampleData::sampleRateOfHeader (header), 24000.0);
+    EXPECT_EQ (SampleDeviceImage::channelsOfHeader (header), 2);
+    EXPECT_EQ (SampleDeviceImage::sampleRateOfHeader (header), 24000.0);
 
     SampleData sample;
-    sample.decodeHeaderAndPcm (header, nullptr, 0, false);
+    SampleDeviceImage::decodeHeaderAndPcm (sample, header, nullptr, 0, false);
     EXPECT_FALSE (sample.getHeaderFlag());
     EXPECT_EQ (sample.getSampleRate(), 24000.0);
 
     uint8_t built[8];
-    sample.buildHeader (built);
+    SampleDeviceImage::buildHeader (sample, built);
     EXPECT_EQ (built[6], 0x25);
 }
 
@@ -464,11 +466,11 @@ TEST (SampleHeader, UnknownRatesAreWrittenAndReadAs48k)
     SampleData sample;
     sample.resize (1, 0, 44100.0, false);
     uint8_t header[8];
-    sample.buildHeader (header);
+    SampleDeviceImage::buildHeader (sample, header);
     EXPECT_EQ (header[6], 0x00);
 
     header[6] = 0x1C;   // rate code 7
-    EXPECT_EQ (SampleData::sampleRateOfHeader (header), 48000.0);
+    EXPECT_EQ (SampleDeviceImage::sampleRateOfHeader (header), 48000.0);
 }
 
 // Into a new sample and into one whose audio of the same shape is written
@@ -483,7 +485,7 @@ TEST (SampleHeader, ShortPcmDecodesWholeFramesAndLeavesTheRestSilent)
         SampleData sample;
         if (existing)
             fillExisting (sample, 2, 3);
-        sample.decodeHeaderAndPcm (header, pcm, 5, false);
+        SampleDeviceImage::decodeHeaderAndPcm (sample, header, pcm, 5, false);
         ASSERT_EQ (sample.getNumFrames(), 3);
         EXPECT_FLOAT_EQ (sample.getAudio().getSample (0, 0), 0.5f);
         EXPECT_FLOAT_EQ (sample.getAudio().getSample (1, 0), -0.5f);
@@ -499,7 +501,7 @@ TEST (SampleHeader, ACountBeyondTheDeviceMemoryAndTheBytesAtHandIsNotTrusted)
     const uint8_t header[8] = { 0xFF, 0xFF, 0xFF, 0x7F, 0xB0, 0x04, 0x00, 0xFF };  // mono, 2^31 - 1 bytes
     const uint8_t pcm[4] = { 0x40, 0x00, 0xC0, 0x00 };
     SampleData sample;
-    sample.decodeHeaderAndPcm (header, pcm, 4, true);
+    SampleDeviceImage::decodeHeaderAndPcm (sample, header, pcm, 4, true);
     EXPECT_EQ (sample.getNumFrames(), 0xEA0000 / 2);
     EXPECT_FLOAT_EQ (sample.getAudio().getSample (0, 1), -0.5f);
 }
@@ -513,7 +515,7 @@ TEST (SampleHeader, ACountBeyondTheDeviceMemoryIsKeptWhenTheBytesAreAtHand)
     header[2] = (uint8_t) ((bytes >> 16) & 0xFF);
     const Bytes pcm ((size_t) bytes, 0x20);
     SampleData sample;
-    sample.decodeHeaderAndPcm (header, pcm.data(), bytes, false);
+    SampleDeviceImage::decodeHeaderAndPcm (sample, header, pcm.data(), bytes, false);
     ASSERT_EQ (sample.getNumFrames(), bytes / 2);
     EXPECT_FLOAT_EQ (sample.getAudio().getSample (0, bytes / 2 - 1), 0x2020 / 32768.0f);
 }
@@ -525,9 +527,9 @@ TEST (SampleHeader, ReclampingFitsStartAndEndToTheNewLength)
     sample.setParameter (SampleData::end, 900);
 
     const uint8_t header[8] = { 20, 0, 0, 0, 0xB0, 0x04, 0x00, 0xFF };   // mono, 10 frames
-    sample.decodeHeaderAndPcm (header, nullptr, 0, false);
+    SampleDeviceImage::decodeHeaderAndPcm (sample, header, nullptr, 0, false);
     EXPECT_EQ (sample.getParameter (SampleData::end), 900);
-    sample.decodeHeaderAndPcm (header, nullptr, 0, true);
+    SampleDeviceImage::decodeHeaderAndPcm (sample, header, nullptr, 0, true);
     EXPECT_EQ (sample.getParameter (SampleData::end), 8);
 }
 
@@ -561,14 +563,14 @@ TEST (SampleParameters, NamesFollowTheNameRule)
 
 TEST (SampleEncoding, FloatsTruncateTowardZeroAndClamp)
 {
-    EXPECT_EQ (SampleData::encodeSampleValue (1.0f), 32767);
-    EXPECT_EQ (SampleData::encodeSampleValue (-1.0f), -32768);
-    EXPECT_EQ (SampleData::encodeSampleValue (0.99999f), 32767);
-    EXPECT_EQ (SampleData::encodeSampleValue (-1.5f), -32768);
-    EXPECT_EQ (SampleData::encodeSampleValue (0.5f), 16384);
-    EXPECT_EQ (SampleData::encodeSampleValue (-0.00002f), 0);
-    EXPECT_EQ (SampleData::encodeSampleValue (std::numeric_limits<float>::quiet_NaN()), 0);
-    EXPECT_FLOAT_EQ (SampleData::decodeSampleValue (-32768), -1.0f);
+    EXPECT_EQ (SamplePcmCodec::encodeValue (1.0f), 32767);
+    EXPECT_EQ (SamplePcmCodec::encodeValue (-1.0f), -32768);
+    EXPECT_EQ (SamplePcmCodec::encodeValue (0.99999f), 32767);
+    EXPECT_EQ (SamplePcmCodec::encodeValue (-1.5f), -32768);
+    EXPECT_EQ (SamplePcmCodec::encodeValue (0.5f), 16384);
+    EXPECT_EQ (SamplePcmCodec::encodeValue (-0.00002f), 0);
+    EXPECT_EQ (SamplePcmCodec::encodeValue (std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_FLOAT_EQ (SamplePcmCodec::decodeValue (-32768), -1.0f);
 }
 
 TEST (SampleEncoding, EncodesOnlyWholeFramesThatFit)
@@ -576,9 +578,9 @@ TEST (SampleEncoding, EncodesOnlyWholeFramesThatFit)
     SampleData sample;
     sample.resize (2, 10, 48000.0, false);
     uint8_t buffer[64];
-    EXPECT_EQ (sample.encodePcm (buffer, 7), 4);
-    EXPECT_EQ (sample.encodePcm (buffer, 64, 8), 8);
-    EXPECT_EQ (sample.encodePcm (buffer, 64, 10), 0);
+    EXPECT_EQ (SampleDeviceImage::encodePcm (sample, buffer, 7), 4);
+    EXPECT_EQ (SampleDeviceImage::encodePcm (sample, buffer, 64, 8), 8);
+    EXPECT_EQ (SampleDeviceImage::encodePcm (sample, buffer, 64, 10), 0);
 }
 
 // Nine frames: whole vectors and a tail, with the values that need care in
@@ -607,19 +609,19 @@ TEST (SampleEncoding, BlocksOfFramesEncodeAndDecodeLikeSingleValues)
         }
 
         uint8_t bytes[36] = {};
-        ASSERT_EQ (sample.encodePcm (bytes, sizeof (bytes)), 18 * channels);
+        ASSERT_EQ (SampleDeviceImage::encodePcm (sample, bytes, sizeof (bytes)), 18 * channels);
         EXPECT_EQ (std::memcmp (bytes, channels == 2 ? stereo : mono, (size_t) (18 * channels)), 0) << channels;
 
-        uint8_t header[SampleData::headerSize] = {};
+        uint8_t header[SampleDeviceImage::headerSize] = {};
         header[0] = (uint8_t) (18 * channels);
         header[6] = (uint8_t) (channels - 1);
         SampleData back;
-        back.decodeHeaderAndPcm (header, bytes, 18 * channels, false);
+        SampleDeviceImage::decodeHeaderAndPcm (back, header, bytes, 18 * channels, false);
         ASSERT_EQ (back.getNumFrames(), 9);
         for (int c = 0; c < channels; ++c)
             for (int f = 0; f < 9; ++f)
                 EXPECT_EQ (back.getAudio().getSample (c, f),
-                           SampleData::decodeSampleValue (SampleData::encodeSampleValue (sample.getAudio().getSample (c, f))))
+                           SamplePcmCodec::decodeValue (SamplePcmCodec::encodeValue (sample.getAudio().getSample (c, f))))
                     << c << " " << f;
     }
 }
@@ -641,12 +643,12 @@ TEST (SampleEncoding, EncodingFromAnyFirstFrameGivesTheSingleValuesBigEndian)
                 sample.getAudio().setSample (c, f, values[(size_t) (f * channels + c) % std::size (values)]);
 
         Bytes bytes ((size_t) (framesEncoded * channels * 2));
-        ASSERT_EQ (sample.encodePcm (bytes.data(), (int) bytes.size(), firstFrame), (int) bytes.size());
+        ASSERT_EQ (SampleDeviceImage::encodePcm (sample, bytes.data(), (int) bytes.size(), firstFrame), (int) bytes.size());
 
         ByteBuilder expected;
         for (int f = firstFrame; f < firstFrame + framesEncoded; ++f)
             for (int c = 0; c < channels; ++c)
-                expected.be16 (SampleData::encodeSampleValue (sample.getAudio().getSample (c, f)));
+                expected.be16 (SamplePcmCodec::encodeValue (sample.getAudio().getSample (c, f)));
         EXPECT_EQ (bytes, expected.bytes) << channels;
     }
 }

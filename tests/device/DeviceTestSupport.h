@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
-#include "device/DirectUsbAccess.h"
-#include "device/UsbMidiInterpreter.h"
+#include "device/protocol/UsbMidiInterpreter.h"
+#include "device/transport/DirectUsbAccess.h"
 #include "device/virtual/VirtualPlovara.h"
 #include "device/virtual/VirtualUsbBus.h"
 

@@ -3,6 +3,7 @@
 #include "data/SampleData.h"
 #include "device/virtual/VirtualPlovaraState.h"
 
+#include "data/SampleDeviceImage.h"
 #include "EmulatedDevice.h"
 #include "InputDriver.h"
 #include "RunningEditor.h"
@@ -170,7 +171,7 @@ protected:
     {
         ScopedBufferIds bufferIds;
         SampleData sample;
-        sample.parseParameterBlock (deviceBank (device, 0).samples[0].parameters.data());
+        SampleDeviceImage::parseParameterBlock (sample, deviceBank (device, 0).samples[0].parameters.data());
         return sample.getParameter (SampleData::level);
     }
 

@@ -104,7 +104,7 @@ namespace HistoryTestSupport
     }
 }
 
-#include "device/UsbSessionManager.h"
+#include "device/sessions/UsbSessionManager.h"
 #include "device/virtual/VirtualPlovara.h"
 #include "device/virtual/VirtualUsbBus.h"
 #include "prefs/PreferencesData.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/Exception.h"
-#include "data/SampleData.h"
+#include "data/SampleChunk.h"
 #include "library/ContentHash.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ TEST (SampleChunkSummary, TellsTheSampleAndHandsOnItsPcmAsStored)
     juce::MemoryInputStream in (bytes.data(), bytes.size(), false);
     Bytes pcm;
 
-    const auto summary = SampleData::summariseChunk (in, [&] (const uint8_t* p, int n) { pcm.insert (pcm.end(), p, p + n); });
+    const auto summary = SampleChunk::summarise (in, [&] (const uint8_t* p, int n) { pcm.insert (pcm.end(), p, p + n); });
 
     EXPECT_EQ (summary.name, "HAT");
     EXPECT_EQ (summary.channels, 2);
@@ -48,7 +48,7 @@ TEST (SampleChunkSummary, TellsTheSampleAndHandsOnItsPcmAsStored)
     juce::MemoryInputStream damagedIn (damaged.data(), damaged.size(), false);
     try
     {
-        SampleData::summariseChunk (damagedIn, [] (const uint8_t*, int) {});
+        SampleChunk::summarise (damagedIn, [] (const uint8_t*, int) {});
         FAIL() << "a damaged chunk was summarised";
     }
     catch (const Exception& e)

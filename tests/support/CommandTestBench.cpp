@@ -1,6 +1,6 @@
 #include "support/CommandTestBench.h"
 
-#include "device/ItemSession.h"
+#include "device/sessions/ItemSession.h"
 #include "support/SilentAudioDeviceType.h"
 
 namespace CommandTestSupport
@@ -30,7 +30,7 @@ CommandBench::CommandBench()
     actionContext.refreshPlayer = [this] (int index) { players->reloadSample (index); };
     actionContext.clearWaveSelection = [this] { selection = {}; };
     scopedActionContext = std::make_unique<ScopedActionContext> (actionContext);
-    ItemSession::setUndoManager (&history);
+    ItemSession::setReceivedDataSink (&recorder);
 
     FileManager::Services services;
     services.dataCenter = dataCenter.get();
@@ -49,7 +49,7 @@ CommandBench::CommandBench()
 
 CommandBench::~CommandBench()
 {
-    ItemSession::setUndoManager (nullptr);
+    ItemSession::setReceivedDataSink (nullptr);
 }
 
 void CommandBench::setCurrentSample (int index)

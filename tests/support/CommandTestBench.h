@@ -1,20 +1,21 @@
 #pragma once
 
-#include "TestSupport.h"
 #include "support/ScriptedFileChoosers.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "TestSupport.h"
 
 #include "app/MessageEngine.h"
 #include "app/SingletonReference.h"
 #include "app/TransmitNoticeManager.h"
+#include "audio/io/ActionRunner.h"
 #include "audio/playback/AudioPlayerManager.h"
 #include "commands/ActionManager.h"
 #include "commands/CommandContext.h"
-#include "audio/io/ActionRunner.h"
+#include "commands/ReceivedDataRecorder.h"
 #include "data/CZQVClipboard.h"
 #include "data/DataCenter.h"
-#include "device/BankSelectionState.h"
-#include "device/DeviceConnection.h"
+#include "device/sessions/BankSelectionState.h"
+#include "device/sessions/DeviceConnection.h"
 #include "files/FileFormatManager.h"
 #include "files/FileManager.h"
 #include "history/ActionContext.h"
@@ -165,6 +166,7 @@ namespace CommandTestSupport
         std::shared_ptr<VirtualPlovara> plovara = std::make_shared<VirtualPlovara>();
         mutable DeviceConnection device { { UsbSessionManager::virtualPort, {}, plovara, {}, false } };
         mutable juce::UndoManager history { 10000000, 1 };
+        ReceivedDataRecorder recorder { history };
         mutable TestCommandGui gui;
         bool guiPresent = true;
         ScriptedMessageBoxes boxes { std::make_unique<GuiBusyFlag> (gui) };

@@ -2,6 +2,7 @@
 
 #include "audio/io/SampleImportExportManager.h"
 #include "data/SampleData.h"
+#include "data/SampleDeviceImage.h"
 
 namespace
 {
@@ -37,9 +38,9 @@ void ThreadRunningSampleImporter::takeOverSlot (SampleData& imported, const Samp
     const int start = imported.getParameter (SampleData::start);
     const int end = imported.getParameter (SampleData::end);
 
-    uint8_t block[SampleData::parameterBlockSize];
-    slot.buildParameterBlock (block);
-    imported.parseParameterBlock (block);
+    uint8_t block[SampleDeviceImage::parameterBlockSize];
+    SampleDeviceImage::buildParameterBlock (slot, block);
+    SampleDeviceImage::parseParameterBlock (imported, block);
 
     imported.setParameter (SampleData::start, start);
     imported.setParameter (SampleData::end, end);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/UsbDriver.h"
+#include "device/transport/UsbDriver.h"
 
 #include <condition_variable>
 #include <deque>

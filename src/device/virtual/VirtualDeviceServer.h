@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/UnixSocket.h"
+#include "device/transport/UnixSocket.h"
 #include "device/virtual/VirtualPlovara.h"
 
 #include <juce_core/juce_core.h>

@@ -2,8 +2,9 @@
 
 #include "data/ByteFields.h"
 #include "data/SampleData.h"
-#include "device/BankImage.h"
-#include "device/ReadPipeParser.h"
+#include "data/SampleDeviceImage.h"
+#include "device/protocol/BankImage.h"
+#include "device/transport/ReadPipeParser.h"
 
 #include <algorithm>
 #include <cstring>
@@ -130,8 +131,8 @@ VirtualPlovara::Bank VirtualPlovara::makeDefaultBank()
     SampleData empty;
     for (auto& sample : bank.samples)
     {
-        empty.buildHeader (sample.header.data());
-        empty.buildParameterBlock (sample.parameters.data());
+        SampleDeviceImage::buildHeader (empty, sample.header.data());
+        SampleDeviceImage::buildParameterBlock (empty, sample.parameters.data());
     }
 
     const auto initial = makeInitialPattern();
@@ -461,7 +462,7 @@ void VirtualPlovara::takeSampleHeader (const SysExCommand& message)
     auto& bank = bankToChange (addressedBankIndex());
     const int index = message.sampleNumber;
     std::memcpy (pendingHeader.data(), message.data.getData(), headerSize);
-    const juce::int64 pcmBytes = std::max (0, SampleData::pcmByteCountOfHeader (pendingHeader.data()));
+    const juce::int64 pcmBytes = std::max (0, SampleDeviceImage::pcmByteCountOfHeader (pendingHeader.data()));
     const juce::int64 others = bank.sampleMemoryUsed() - roundUp ((juce::int64) bank.samples[(size_t) index].pcm.getSize(), sampleMemoryGranule);
 
     if (faults.memoryFull || others + roundUp (pcmBytes, sampleMemoryGranule) > sampleMemorySize)

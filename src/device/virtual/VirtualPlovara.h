@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/DeviceDescriptor.h"
-#include "device/SysExCommand.h"
-#include "device/UsbMidiInterpreter.h"
+#include "device/protocol/SysExCommand.h"
+#include "device/protocol/UsbMidiInterpreter.h"
+#include "device/transport/DeviceDescriptor.h"
 
 #include <array>
 #include <functional>

@@ -3,6 +3,7 @@
 #include "app/Exception.h"
 #include "data/Chunk.h"
 #include "data/DataFile.h"
+#include "data/SampleDeviceImage.h"
 
 namespace
 {
@@ -10,19 +11,19 @@ void copySampleFromDevice (const VirtualPlovara::Sample& source, SampleData& sam
 {
     // The header sizes the audio first, so that start and end in the
     // parameter block find the length they were set against.
-    sample.decodeHeaderAndPcm (source.header.data(), static_cast<const uint8_t*> (source.pcm.getData()),
+    SampleDeviceImage::decodeHeaderAndPcm (sample, source.header.data(), static_cast<const uint8_t*> (source.pcm.getData()),
                                (juce::int64) source.pcm.getSize(), false);
-    sample.parseParameterBlock (source.parameters.data());
+    SampleDeviceImage::parseParameterBlock (sample, source.parameters.data());
 }
 
 void copySampleToDevice (const SampleData& sample, VirtualPlovara::Sample& target)
 {
-    sample.buildHeader (target.header.data());
-    sample.buildParameterBlock (target.parameters.data());
+    SampleDeviceImage::buildHeader (sample, target.header.data());
+    SampleDeviceImage::buildParameterBlock (sample, target.parameters.data());
 
     const int pcmBytes = sample.getPcmByteCount();
     target.pcm.setSize ((size_t) pcmBytes);
-    sample.encodePcm (static_cast<uint8_t*> (target.pcm.getData()), pcmBytes);
+    SampleDeviceImage::encodePcm (sample, static_cast<uint8_t*> (target.pcm.getData()), pcmBytes);
 }
 
 void copyBankFromDevice (const VirtualPlovara::Bank& source, BankData& bank)

@@ -1,6 +1,6 @@
 #include "device/virtual/VirtualUsbBus.h"
 
-#include "device/DeviceChangeNotifier.h"
+#include "device/transport/DeviceChangeNotifier.h"
 #include "device/virtual/ByteQueue.h"
 
 #include <algorithm>

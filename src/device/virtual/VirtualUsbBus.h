@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/StreamUsbDriver.h"
+#include "device/transport/StreamUsbDriver.h"
 #include "device/virtual/VirtualPlovara.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/BankSelectionState.h"
+#include "device/sessions/BankSelectionState.h"
 #include "gui/bankmemory/BankMemoryPage.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "gui/bankmemory/MultipleFileSelectorComponent.h"
 
 #include "commands/ActionManager.h"
-#include "device/BankSelectionState.h"
+#include "device/sessions/BankSelectionState.h"
 #include "files/FileManager.h"
 #include "prefs/PreferencesData.h"
 #include "resources/CZQVResource.h"

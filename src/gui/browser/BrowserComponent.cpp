@@ -5,7 +5,7 @@
 #include "commands/CommandContext.h"
 #include "files/FileFormatManager.h"
 #include "files/FileManager.h"
-#include "gui/main/MainComponent.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/widgets/ImageResourceManager.h"
 #include "prefs/PreferencesData.h"
 
@@ -133,7 +133,7 @@ void BrowserComponent::setRootFolder (const juce::File& folder)
 
         tree = std::make_unique<CustomFileTreeComponent> (contents);
         tree->addListener (this);
-        tree->setDragAndDropDescription (MainComponent::browserDragDescription);
+        tree->setDragAndDropDescription (BrowserDrag::description);
         tree->getViewport()->setScrollBarsShown (true, true);
         tree->addMouseListener (this, true);
         library.setFolderView (tree.get());
@@ -223,7 +223,7 @@ void BrowserComponent::fileClicked (const juce::File& file, const juce::MouseEve
     {
         const juce::ScopedLock scopedLock (treeLock);
         if (tree != nullptr)
-            tree->getProperties().set (MainComponent::fullPathProperty, file.getFullPathName());
+            tree->getProperties().set (BrowserDrag::fullPathProperty, file.getFullPathName());
     }
 
     // The tree hands on the click relative to its row; where the button went

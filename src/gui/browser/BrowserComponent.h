@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/MessageEngine.h"
-#include "audio/io/SampleFileFilter.h"
+#include "files/SampleFileFilter.h"
 #include "gui/browser/CustomFileTreeComponent.h"
 #include "gui/browser/FolderContentsList.h"
-#include "gui/library/LibraryView.h"
+#include "gui/browser/LibraryView.h"
 #include "gui/widgets/ImageToggleButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -2,7 +2,7 @@
 
 #include "app/MessageEngine.h"
 #include "app/MessageIds.h"
-#include "device/UsbSessionManager.h"
+#include "device/sessions/UsbSessionManager.h"
 #include "gui/widgets/FontManager.h"
 #include "resources/CZQVResource.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/UsbSession.h"
+#include "device/sessions/UsbSession.h"
 #include "gui/widgets/DetailTextEditor.h"
 #include "gui/widgets/ProgressBarComponent.h"
 

@@ -2,14 +2,13 @@
 
 #include "app/MessageEngine.h"
 #include "app/MessageIds.h"
+#include "app/Version.h"
 #include "gui/widgets/FontManager.h"
 #include "gui/widgets/ImageResourceManager.h"
 #include "resources/CZQVResource.h"
 
 namespace
 {
-const juce::String version ("1.0.0");
-
 // White first, then black one pixel up and to the left: an engraved look.
 void drawEngraved (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> whiteArea,
                    juce::Rectangle<int> blackArea, juce::Justification justification)
@@ -34,7 +33,7 @@ void AboutComponent::paint (juce::Graphics& g)
     g.drawImageAt (ImageResourceManager::imageFor ("BackgroundAbout"), 0, 0);
 
     g.setFont (FontManager::fontFor ("AboutVersion"));
-    drawEngraved (g, CZQVResource::text ("About_VersionPrefix") + version,
+    drawEngraved (g, CZQVResource::text ("About_VersionPrefix") + Version::text,
                   { 217, 9, 128, 16 }, { 216, 8, 128, 16 }, juce::Justification::centredRight);
 
     g.setFont (FontManager::fontFor ("AboutCopyright"));

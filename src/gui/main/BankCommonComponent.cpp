@@ -4,7 +4,7 @@
 #include "app/MessageIds.h"
 #include "commands/CommandContext.h"
 #include "data/DataCenter.h"
-#include "device/UsbSessionManager.h"
+#include "device/sessions/UsbSessionManager.h"
 #include "gui/widgets/FontManager.h"
 #include "gui/widgets/ImageResourceManager.h"
 #include "history/ParameterActions.h"

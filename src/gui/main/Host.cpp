@@ -7,25 +7,26 @@
 #include "audio/playback/X3872AudioDeviceManager.h"
 #include "commands/ActionManager.h"
 #include "commands/CommandIds.h"
+#include "commands/ReceivedDataRecorder.h"
 #include "data/AllData.h"
 #include "data/AudioBuffer.h"
 #include "data/BankData.h"
 #include "data/CZQVClipboard.h"
 #include "data/DataCenter.h"
 #include "data/GlobalData.h"
-#include "device/BankSelectionState.h"
-#include "device/DeviceChangeNotifier.h"
-#include "device/DeviceConnection.h"
-#include "device/ItemSession.h"
+#include "device/sessions/BankSelectionState.h"
+#include "device/sessions/DeviceConnection.h"
+#include "device/sessions/ItemSession.h"
+#include "device/transport/DeviceChangeNotifier.h"
 #include "files/FileFormatManager.h"
 #include "files/FileManager.h"
 #include "gui/dialogs/AlertWindowMessageBoxes.h"
-#include "gui/dialogs/GuiControllerBusyFlag.h"
 #include "gui/dialogs/JuceFileChoosers.h"
 #include "gui/dialogs/ThreadRunningDialog.h"
 #include "gui/main/ActionCommandTarget.h"
 #include "gui/main/EventLoopWaker.h"
 #include "gui/main/GuiController.h"
+#include "gui/main/GuiControllerBusyFlag.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/MenuBarManager.h"
 #include "gui/widgets/FontManager.h"
@@ -68,7 +69,8 @@ Host::Host()
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     undoManager = std::make_unique<juce::UndoManager> (undoMaximumUnits, undoMinimumTransactions);
     undoManager->addChangeListener (this);
-    ItemSession::setUndoManager (undoManager.get());
+    receivedDataRecorder = std::make_unique<ReceivedDataRecorder> (*undoManager);
+    ItemSession::setReceivedDataSink (receivedDataRecorder.get());
 
     applyPreferences();
 
@@ -105,7 +107,8 @@ Host::~Host()
     actionContext.reset();
     guiController.reset();
 
-    ItemSession::setUndoManager (nullptr);
+    ItemSession::setReceivedDataSink (nullptr);
+    receivedDataRecorder.reset();
     if (undoManager != nullptr)
         undoManager->removeChangeListener (this);
 

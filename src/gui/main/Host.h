@@ -32,6 +32,7 @@ class ImageResourceManager;
 class MessageEngine;
 class PreferencesData;
 class QuickTimeManager;
+class ReceivedDataRecorder;
 class StringTable;
 class UsbSessionManager;
 class CZQVClipboard;
@@ -132,6 +133,7 @@ private:
     std::unique_ptr<DeviceConnection> device;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<juce::UndoManager> undoManager;
+    std::unique_ptr<ReceivedDataRecorder> receivedDataRecorder;
     std::unique_ptr<GuiController> guiController;
     std::unique_ptr<ActionContext> actionContext;
     std::unique_ptr<JuceFileChoosers> fileChoosers;

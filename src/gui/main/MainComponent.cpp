@@ -5,6 +5,7 @@
 #include "commands/CommandContext.h"
 #include "files/FileFormatManager.h"
 #include "files/FileManager.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/effect/EffectEditComponent.h"
 #include "gui/pattern/PatternEditComponent.h"
 #include "gui/sample/SampleEditComponent.h"
@@ -146,28 +147,14 @@ bool MainComponent::isBankFile (const juce::File& file)
     return file.existsAsFile() && FileFormatManager::typeOf (file) == FileFormatManager::bankData;
 }
 
-juce::File MainComponent::browserDragFile (const SourceDetails& details)
-{
-    return browserDragFile (details.description, details.sourceComponent.get());
-}
-
-juce::File MainComponent::browserDragFile (const juce::var& description, juce::Component* source)
-{
-    if (description.toString() != browserDragDescription || source == nullptr)
-        return {};
-
-    const auto path = source->getProperties()[fullPathProperty].toString();
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-}
-
 bool MainComponent::isInterestedInDragSource (const SourceDetails& details)
 {
-    return isBankFile (browserDragFile (details));
+    return isBankFile (BrowserDrag::fileOf (details));
 }
 
 void MainComponent::itemDropped (const SourceDetails& details)
 {
-    const auto file = browserDragFile (details);
+    const auto file = BrowserDrag::fileOf (details);
     if (isBankFile (file))
         openBankFileLater (file);
 }

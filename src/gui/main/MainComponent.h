@@ -27,16 +27,6 @@ class MainComponent : public juce::Component,
 public:
     static constexpr int browserWidth = 234;
 
-    // What the file browser's drags carry: this description, and the
-    // dragged file's path as the property "FullPathName" of the source
-    // component.
-    static inline const juce::String browserDragDescription { "SampleFileTreeDrag" };
-    static inline const juce::Identifier fullPathProperty { "FullPathName" };
-
-    // The file a drag from the file browser carries; none for other drags.
-    static juce::File browserDragFile (const juce::var& description, juce::Component* source);
-    static juce::File browserDragFile (const SourceDetails& details);
-
     // All must outlive the component. It becomes the command manager's
     // first target for as long as it lives.
     MainComponent (CommandContext& context, juce::ApplicationCommandManager& commandManager,

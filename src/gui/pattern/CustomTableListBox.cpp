@@ -1,6 +1,6 @@
 #include "gui/pattern/CustomTableListBox.h"
 
-#include "gui/main/MainComponent.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/pattern/PatternEditComponent.h"
 
 CustomTableListBox::CustomTableListBox (const juce::String& name, PatternEditComponent& owner)
@@ -73,7 +73,7 @@ void CustomTableListBox::itemDropped (const SourceDetails& details)
     else if (PatternEditComponent::isLibraryPattern (details))
         page.loadLibraryPattern (target, details);
     else
-        page.postFileDrop (target, MainComponent::browserDragFile (details), false);
+        page.postFileDrop (target, BrowserDrag::fileOf (details), false);
 
     endDrag();
 }

@@ -6,21 +6,20 @@
 #include "app/TransmitNoticeManager.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandIds.h"
-#include "data/BankItemOperations.h"
 #include "data/CZQVClipboard.h"
 #include "data/DataCenter.h"
 #include "files/FileManager.h"
-#include "gui/library/LibraryResultsList.h"
-#include "gui/main/MainComponent.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/pattern/SampleNumberSelector.h"
 #include "gui/pattern/SequenceLengthSelector.h"
 #include "gui/pattern/SequenceNameEditor.h"
 #include "gui/widgets/FontManager.h"
-#include "library/LibraryItemSource.h"
 #include "gui/widgets/PageSkin.h"
 #include "history/ActionContext.h"
+#include "history/BankItemOperations.h"
 #include "history/SetNewActions.h"
 #include "history/TransactionNames.h"
+#include "library/LibraryItemSource.h"
 #include "resources/CZQVResource.h"
 
 #include <utility>
@@ -337,29 +336,27 @@ void PatternEditComponent::moveRow (int source, int target, bool copy)
 //==============================================================================
 bool PatternEditComponent::isFileOfType (const SourceDetails& details, int fileType)
 {
-    const auto file = MainComponent::browserDragFile (details);
+    const auto file = BrowserDrag::fileOf (details);
     auto* formats = FileFormatManager::getInstancePointer();
     return file.existsAsFile() && formats != nullptr && formats->getFileType (file) == fileType;
 }
 
 bool PatternEditComponent::isLibraryPattern (const SourceDetails& details)
 {
-    return details.description.toString() == LibraryResultsList::patternDragDescription && details.sourceComponent != nullptr;
+    return BrowserDrag::patternOf (details).has_value();
 }
 
 void PatternEditComponent::loadLibraryPattern (int row, const SourceDetails& details)
 {
     auto* files = context.getFileManager();
-    const auto& properties = details.sourceComponent->getProperties();
+    const auto place = BrowserDrag::patternOf (details);
 
-    if (files == nullptr || row < 0 || row >= SequenceSet::numPatterns)
+    if (files == nullptr || ! place || row < 0 || row >= SequenceSet::numPatterns)
         return;
 
     try
     {
-        const juce::File file (properties[MainComponent::fullPathProperty].toString());
-        if (auto pattern = LibraryItemSource::readPattern (file, properties[LibraryResultsList::bankProperty],
-                                                           properties[LibraryResultsList::slotProperty]))
+        if (auto pattern = LibraryItemSource::readPattern (place->file, place->bank, place->slot))
             files->loadPattern (row, *pattern);
     }
     catch (const Exception&)
@@ -377,7 +374,7 @@ bool PatternEditComponent::isInterestedInDragSource (const SourceDetails& detail
 
 void PatternEditComponent::itemDropped (const SourceDetails& details)
 {
-    postFileDrop (0, MainComponent::browserDragFile (details), true);
+    postFileDrop (0, BrowserDrag::fileOf (details), true);
 }
 
 void PatternEditComponent::postFileDrop (int row, const juce::File& file, bool toPageOnly)

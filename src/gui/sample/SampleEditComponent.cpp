@@ -4,13 +4,13 @@
 #include "app/MessageIds.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandIds.h"
-#include "data/BankItemOperations.h"
 #include "data/CZQVClipboard.h"
 #include "data/DataCenter.h"
 #include "files/FileFormatManager.h"
 #include "files/FileManager.h"
-#include "gui/main/MainComponent.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/waveform/WaveformEditComponent.h"
+#include "history/BankItemOperations.h"
 #include "prefs/PreferencesData.h"
 #include "resources/CZQVResource.h"
 
@@ -162,12 +162,12 @@ juce::File SampleEditComponent::firstSampleFile (const juce::StringArray& paths)
 
 bool SampleEditComponent::isInterestedInDragSource (const SourceDetails& details)
 {
-    return isSampleFile (MainComponent::browserDragFile (details.description, details.sourceComponent.get()));
+    return isSampleFile (BrowserDrag::fileOf (details.description, details.sourceComponent.get()));
 }
 
 void SampleEditComponent::itemDropped (const SourceDetails& details)
 {
-    loadIntoSelectedSample (MainComponent::browserDragFile (details.description, details.sourceComponent.get()));
+    loadIntoSelectedSample (BrowserDrag::fileOf (details.description, details.sourceComponent.get()));
 }
 
 bool SampleEditComponent::isInterestedInFileDrag (const juce::StringArray& files)

@@ -8,7 +8,7 @@
 #include "commands/CommandIds.h"
 #include "data/DataCenter.h"
 #include "files/FileManager.h"
-#include "gui/main/MainComponent.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/sample/SampleImageButton.h"
 #include "gui/widgets/ImageResourceManager.h"
 #include "history/ActionContext.h"
@@ -214,7 +214,7 @@ void SampleSelectComponent::keyDropped (int sourceNote, int targetNote)
 
 void SampleSelectComponent::fileDropped (const juce::var& description, juce::Component* source, int targetNote)
 {
-    const auto file = MainComponent::browserDragFile (description, source);
+    const auto file = BrowserDrag::fileOf (description, source);
     auto* files = context.getFileManager();
     if (! file.existsAsFile() || files == nullptr)
         return;

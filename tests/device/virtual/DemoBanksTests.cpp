@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "device/DeviceConnection.h"
+#include "device/sessions/DeviceConnection.h"
 #include "device/virtual/DemoBanks.h"
 #include "device/virtual/DemoSounds.h"
 

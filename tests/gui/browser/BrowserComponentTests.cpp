@@ -1,8 +1,9 @@
-#include "gui/main/MainWindowTestSupport.h"
 #include "audio/AudioTestFiles.h"
+#include "gui/main/MainWindowTestSupport.h"
 
 #include "app/MessageIds.h"
 #include "gui/browser/BrowserComponent.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/browser/CustomFileListTreeItem.h"
 #include "gui/main/MainComponent.h"
 #include "gui/widgets/ImageResourceManager.h"
@@ -197,7 +198,7 @@ TEST_F (BrowserTest, AClickNamesTheFileAndPreviewsItAfterTheDelayOrAMoveAway)
     EXPECT_FALSE (previewPlayer().isPlaying()) << "only audio is previewed";
 
     click (loop);
-    EXPECT_EQ (tree().getProperties()[MainComponent::fullPathProperty].toString(), loop.getFile().getFullPathName());
+    EXPECT_EQ (tree().getProperties()[BrowserDrag::fullPathProperty].toString(), loop.getFile().getFullPathName());
     EXPECT_TRUE (browser->isTimerRunning());
     EXPECT_FALSE (previewPlayer().isPlaying());
     browser->timerCallback();
@@ -251,21 +252,22 @@ TEST_F (BrowserTest, DraggingARowCarriesItsPathAndSuppressesThePreview)
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++time);
     };
     const auto left = juce::ModifierKeys::leftButtonModifier;
-    // The first row of the tree, at (11, 59) in the browser.
-    mouse (60.0f, 68.0f, {});
-    mouse (60.0f, 68.0f, left);
-    EXPECT_EQ (tree().getProperties()[MainComponent::fullPathProperty].toString(),
+    // The first row of the tree, under the library's search field.
+    const auto row = browser->getLocalPoint (&tree(), juce::Point<int> (49, 9)).toFloat();
+    mouse (row.x, row.y, {});
+    mouse (row.x, row.y, left);
+    EXPECT_EQ (tree().getProperties()[BrowserDrag::fullPathProperty].toString(),
                folder.getChildFile ("Loop.wav").getFullPathName());
     EXPECT_TRUE (browser->isTimerRunning());
 
-    for (float y = 70.0f; y < 120.0f; y += 10.0f)
-        mouse (60.0f, y, left);
+    for (float y = 2.0f; y < 52.0f; y += 10.0f)
+        mouse (row.x, row.y + y, left);
     EXPECT_TRUE (holder.isDragAndDropActive());
-    EXPECT_EQ (holder.getCurrentDragDescription().toString(), MainComponent::browserDragDescription);
+    EXPECT_EQ (holder.getCurrentDragDescription().toString(), BrowserDrag::description);
 
     browser->timerCallback();
     EXPECT_FALSE (previewPlayer().isPlaying());
-    mouse (60.0f, 120.0f, {});
+    mouse (row.x, row.y + 52.0f, {});
 }
 
 TEST_F (BrowserTest, ADoubleClickedFileGoesWhereTheCurrentPageTakesIt)

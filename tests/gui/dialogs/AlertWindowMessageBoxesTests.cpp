@@ -1,9 +1,9 @@
 #include "DialogTestSupport.h"
 
-#include "gui/main/GuiController.h"
-#include "gui/main/Host.h"
 #include "gui/dialogs/AlertWindowMessageBoxes.h"
-#include "gui/dialogs/GuiControllerBusyFlag.h"
+#include "gui/main/GuiController.h"
+#include "gui/main/GuiControllerBusyFlag.h"
+#include "gui/main/Host.h"
 
 #include <gtest/gtest.h>
 

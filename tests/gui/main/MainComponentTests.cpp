@@ -2,6 +2,7 @@
 
 #include "commands/CommandIds.h"
 #include "files/FileManager.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/main/MainComponent.h"
 #include "gui/widgets/WidgetTestSupport.h"
 
@@ -88,14 +89,14 @@ TEST_F (MainComponentTest, ADroppedBankFileOpensAfterTheQuestionAndOtherFilesAre
 
     // The file browser's drag names the file in a property of its source.
     juce::Component source;
-    source.getProperties().set (MainComponent::fullPathProperty, sampleFile.getFullPathName());
-    const juce::DragAndDropTarget::SourceDetails sampleDrag (MainComponent::browserDragDescription, &source, {});
+    source.getProperties().set (BrowserDrag::fullPathProperty, sampleFile.getFullPathName());
+    const juce::DragAndDropTarget::SourceDetails sampleDrag (BrowserDrag::description, &source, {});
     EXPECT_FALSE (main.isInterestedInDragSource (sampleDrag));
 
     window.bench.dataCenter->setModified();
     window.bench.boxes.answerQuestion (MessageBoxes::no);
-    source.getProperties().set (MainComponent::fullPathProperty, bankFile.getFullPathName());
-    const juce::DragAndDropTarget::SourceDetails bankDrag (MainComponent::browserDragDescription, &source, {});
+    source.getProperties().set (BrowserDrag::fullPathProperty, bankFile.getFullPathName());
+    const juce::DragAndDropTarget::SourceDetails bankDrag (BrowserDrag::description, &source, {});
     ASSERT_TRUE (main.isInterestedInDragSource (bankDrag));
     main.itemDropped (bankDrag);
     EXPECT_EQ (window.bench.dataCenter->getDocumentFile(), juce::File()) << "opened after the drop, not during it";

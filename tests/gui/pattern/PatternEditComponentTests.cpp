@@ -2,10 +2,11 @@
 
 #include "app/MessageIds.h"
 #include "commands/CommandIds.h"
+#include "files/DataFileAccess.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/main/MainComponent.h"
 #include "gui/pattern/PatternEditComponent.h"
 #include "gui/widgets/WidgetTestSupport.h"
-#include "files/DataFileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -132,8 +133,8 @@ TEST_F (PatternEditComponentTest, APatternSetFileDroppedOnThePageIsLoaded)
     const auto file = window.bench.folders.temp.folder.getChildFile ("set.plvr_seq");
     ASSERT_EQ (DataFileAccess::write (patterns, file), "");
     juce::Component browserItem;
-    browserItem.getProperties().set (MainComponent::fullPathProperty, file.getFullPathName());
-    const juce::DragAndDropTarget::SourceDetails details (MainComponent::browserDragDescription, &browserItem, { 5, 5 });
+    browserItem.getProperties().set (BrowserDrag::fullPathProperty, file.getFullPathName());
+    const juce::DragAndDropTarget::SourceDetails details (BrowserDrag::description, &browserItem, { 5, 5 });
 
     EXPECT_FALSE (list().isInterestedInDragSource (details));
     ASSERT_TRUE (page.isInterestedInDragSource (details));
@@ -236,15 +237,15 @@ TEST_F (PatternEditComponentTest, AnSmfDroppedOnARowIsImportedThereAndBelowTheLa
     const auto smf = window.bench.folders.temp.folder.getChildFile ("one note.mid");
     smf.replaceWithData (oneNoteSmf, sizeof (oneNoteSmf));
     juce::Component browserItem;
-    browserItem.getProperties().set (MainComponent::fullPathProperty, smf.getFullPathName());
+    browserItem.getProperties().set (BrowserDrag::fullPathProperty, smf.getFullPathName());
     const auto untouched = pattern (15).getBlock();
 
-    dropOnList (MainComponent::browserDragDescription, browserItem, { 100, list().getHeight() - 5 });
+    dropOnList (BrowserDrag::description, browserItem, { 100, list().getHeight() - 5 });
     EXPECT_EQ (list().rowAt ({ 100, list().getHeight() - 5 }), -1);
     EXPECT_FALSE (history().canUndo());
     EXPECT_EQ (pattern (15).getBlock(), untouched);
 
-    dropOnList (MainComponent::browserDragDescription, browserItem, pointInRow (2));
+    dropOnList (BrowserDrag::description, browserItem, pointInRow (2));
     EXPECT_EQ (history().getUndoDescription(), "ImportSmf");
     EXPECT_NE (pattern (2).getBlock(), pattern (15).getBlock());
 }

@@ -3,6 +3,7 @@
 #include "app/MessageIds.h"
 #include "audio/AudioTestFiles.h"
 #include "commands/CommandIds.h"
+#include "gui/browser/BrowserDrag.h"
 #include "gui/main/MainComponent.h"
 #include "gui/sample/SampleCenterParameterKnob.h"
 #include "gui/sample/SampleEditComponent.h"
@@ -289,8 +290,8 @@ TEST_F (SampleEditComponentTest, AWaveFromTheBrowserDroppedOnAKeyGoesIntoThatSlo
     ASSERT_TRUE (AudioTestFiles::writeWav (wave, 48000.0, 1, 480, AudioTestFiles::constant (0.25f)));
 
     juce::Component browserItem;
-    browserItem.getProperties().set (MainComponent::fullPathProperty, wave.getFullPathName());
-    const juce::DragAndDropTarget::SourceDetails drop (MainComponent::browserDragDescription, &browserItem,
+    browserItem.getProperties().set (BrowserDrag::fullPathProperty, wave.getFullPathName());
+    const juce::DragAndDropTarget::SourceDetails drop (BrowserDrag::description, &browserItem,
                                                         keyboard().getRectangleForKey (65).getCentre().toInt());
     EXPECT_TRUE (keyboard().isInterestedInDragSource (drop));
     keyboard().itemDropped (drop);
