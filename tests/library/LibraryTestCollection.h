@@ -48,7 +48,7 @@ struct LibraryTestCollection
     // As an import stores it: the values and one silent frame more.
     static void putSnare (SampleData& sample)
     {
-        sample.resize (1, snareFrames + 1, 48000.0, true);
+        sample.resize (1, snareFrames + 1, 48000.0, false);   // cleared: the last frame stays silent
         for (int f = 0; f < snareFrames; ++f)
             sample.getAudio().setSample (0, f, snareValue (f));
         sample.setName ("SNARE");
