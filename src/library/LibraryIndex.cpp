@@ -69,7 +69,7 @@ void LibraryIndex::open (const juce::File& file)
 {
     database.reset();
     database = std::make_unique<SqliteDatabase> (file, failureKey);
-    database->execute ("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    database->execute ("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA temp_store = MEMORY;");
 }
 
 bool LibraryIndex::isSound()
@@ -150,16 +150,16 @@ juce::StringArray LibraryIndex::getFolders()
 
 bool LibraryIndex::addFolder (const juce::File& folder)
 {
-    SqliteStatement statement (*database, "INSERT OR IGNORE INTO folders (path) VALUES (?1)");
-    statement.bind (1, folder.getFullPathName()).run();
+    auto statement = database->prepared ("INSERT OR IGNORE INTO folders (path) VALUES (?1)");
+    statement->bind (1, folder.getFullPathName()).run();
     return sqlite3_changes (database->getHandle()) > 0;
 }
 
 bool LibraryIndex::removeFolder (const juce::File& folder)
 {
     SqliteDatabase::Transaction transaction (*database);
-    SqliteStatement statement (*database, "DELETE FROM folders WHERE path = ?1");
-    statement.bind (1, folder.getFullPathName()).run();
+    auto statement = database->prepared ("DELETE FROM folders WHERE path = ?1");
+    statement->bind (1, folder.getFullPathName()).run();
 
     if (sqlite3_changes (database->getHandle()) == 0)
         return false;
@@ -193,9 +193,9 @@ std::map<juce::String, LibraryIndex::FileRecord> LibraryIndex::getFiles()
 
 juce::int64 LibraryIndex::fileIdOf (const juce::String& path)
 {
-    SqliteStatement statement (*database, "SELECT id FROM files WHERE path = ?1");
-    statement.bind (1, path);
-    return statement.step() ? statement.integer (0) : -1;
+    auto statement = database->prepared ("SELECT id FROM files WHERE path = ?1");
+    statement->bind (1, path);
+    return statement->step() ? statement->integer (0) : -1;
 }
 
 void LibraryIndex::removeFile (const juce::String& path)
@@ -204,10 +204,8 @@ void LibraryIndex::removeFile (const juce::String& path)
     if (id < 0)
         return;
 
-    SqliteStatement items (*database, "DELETE FROM items WHERE file = ?1");
-    items.bind (1, id).run();
-    SqliteStatement file (*database, "DELETE FROM files WHERE id = ?1");
-    file.bind (1, id).run();
+    database->prepared ("DELETE FROM items WHERE file = ?1")->bind (1, id).run();
+    database->prepared ("DELETE FROM files WHERE id = ?1")->bind (1, id).run();
 }
 
 void LibraryIndex::storeFile (const juce::String& path, const FileRecord& record, const std::vector<LibraryItem>& items)
@@ -215,13 +213,13 @@ void LibraryIndex::storeFile (const juce::String& path, const FileRecord& record
     SqliteDatabase::Transaction transaction (*database);
     removeFile (path);
 
-    SqliteStatement file (*database, "INSERT INTO files (path, size, modified, problem) VALUES (?1, ?2, ?3, ?4)");
-    file.bind (1, path).bind (2, record.size).bind (3, record.modified);
-    record.problem.isEmpty() ? file.bindNull (4) : file.bind (4, record.problem);
-    file.run();
+    auto file = database->prepared ("INSERT INTO files (path, size, modified, problem) VALUES (?1, ?2, ?3, ?4)");
+    file->bind (1, path).bind (2, record.size).bind (3, record.modified);
+    record.problem.isEmpty() ? file->bindNull (4) : file->bind (4, record.problem);
+    file->run();
     const auto fileId = database->lastInsertedRow();
 
-    SqliteStatement insert (*database,
+    auto insert = database->prepared (
         "INSERT INTO items (file, kind, bank, slot, name, rate, channels, frames, parameters, tempo, length, notes, fingerprint)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
 
@@ -230,21 +228,21 @@ void LibraryIndex::storeFile (const juce::String& path, const FileRecord& record
         const bool hasAudio = item.kind == LibraryItem::Kind::sample || item.kind == LibraryItem::Kind::audio;
         const auto bindOptional = [&] (int index, int value, bool present)
         {
-            present ? insert.bind (index, value) : insert.bindNull (index);
+            present ? insert->bind (index, value) : insert->bindNull (index);
         };
 
-        insert.bind (1, fileId).bind (2, (int) item.kind).bind (5, item.name);
+        insert->bind (1, fileId).bind (2, (int) item.kind).bind (5, item.name);
         bindOptional (3, item.bank, item.bank != LibraryItem::noBank);
         bindOptional (4, item.slot, item.slot != LibraryItem::noSlot);
         bindOptional (6, item.sampleRate, hasAudio);
         bindOptional (7, item.channels, hasAudio);
         bindOptional (8, item.frames, hasAudio);
-        item.parameters.isEmpty() ? insert.bindNull (9) : insert.bind (9, item.parameters);
+        item.parameters.isEmpty() ? insert->bindNull (9) : insert->bind (9, item.parameters);
         bindOptional (10, item.tempo, item.kind == LibraryItem::Kind::bank);
         bindOptional (11, item.length, item.kind == LibraryItem::Kind::pattern);
         bindOptional (12, item.notes, item.kind == LibraryItem::Kind::pattern);
-        item.fingerprint.isEmpty() ? insert.bindNull (13) : insert.bind (13, item.fingerprint);
-        insert.run();
+        item.fingerprint.isEmpty() ? insert->bindNull (13) : insert->bind (13, item.fingerprint);
+        insert->run();
     }
 
     transaction.commit();
@@ -261,9 +259,9 @@ std::vector<std::pair<juce::String, juce::String>> LibraryIndex::getDamagedFiles
 
 juce::int64 LibraryIndex::countItems (LibraryItem::Kind kind)
 {
-    SqliteStatement statement (*database, "SELECT count(*) FROM items WHERE kind = ?1");
-    statement.bind (1, (int) kind);
-    return statement.step() ? statement.integer (0) : 0;
+    auto statement = database->prepared ("SELECT count(*) FROM items WHERE kind = ?1");
+    statement->bind (1, (int) kind);
+    return statement->step() ? statement->integer (0) : 0;
 }
 
 //==============================================================================
@@ -323,7 +321,7 @@ std::vector<LibraryIndex::Found> LibraryIndex::search (const Query& query)
 
 std::vector<std::vector<LibraryIndex::Found>> LibraryIndex::findDuplicates()
 {
-    SqliteStatement statement (*database,
+    auto statement = database->prepared (
         "SELECT " PLOVARA_FOUND_COLUMNS " FROM items i JOIN files f ON f.id = i.file"
         " WHERE i.kind IN (1, 3) AND i.fingerprint IN"
         "   (SELECT fingerprint FROM items WHERE kind IN (1, 3) GROUP BY fingerprint HAVING count(*) > 1)"
@@ -331,7 +329,7 @@ std::vector<std::vector<LibraryIndex::Found>> LibraryIndex::findDuplicates()
 
     std::vector<std::vector<Found>> groups;
 
-    for (auto& found : foundItems (statement))
+    for (auto& found : foundItems (*statement))
     {
         if (groups.empty() || groups.back().front().item.fingerprint != found.item.fingerprint)
             groups.emplace_back();
@@ -343,10 +341,10 @@ std::vector<std::vector<LibraryIndex::Found>> LibraryIndex::findDuplicates()
 
 std::vector<LibraryIndex::Found> LibraryIndex::findByFingerprint (const juce::MemoryBlock& fingerprint)
 {
-    SqliteStatement statement (*database,
+    auto statement = database->prepared (
         "SELECT " PLOVARA_FOUND_COLUMNS " FROM items i JOIN files f ON f.id = i.file"
         " WHERE i.kind IN (1, 3) AND i.fingerprint = ?1"
         " ORDER BY f.path, i.bank, i.slot");
-    statement.bind (1, fingerprint);
-    return foundItems (statement);
+    statement->bind (1, fingerprint);
+    return foundItems (*statement);
 }

@@ -2,7 +2,18 @@
 
 #include "app/Exception.h"
 
+#include <optional>
+
 #include <unistd.h>
+
+namespace
+{
+// What the scan stores goes into the index in batches, a transaction each:
+// one for every file would cost about as much as reading a small file. A
+// batch ends after this time, so that searches on other connections see
+// the scan's progress and a scan stopped half-way keeps what it read.
+constexpr double batchMilliseconds = 250.0;
+}
 
 LibraryScanner::LibraryScanner (LibraryIndex& libraryIndex)
     : index (libraryIndex)
@@ -49,6 +60,8 @@ LibraryScanner::Result LibraryScanner::scan (const ProgressCallback& progress, c
     for (auto& [path, key] : result.unreadableFolders)
         unlisted.add (path);
 
+    std::optional<SqliteDatabase::Transaction> batch (std::in_place, index.getDatabase());
+
     for (auto& [path, record] : indexed)
     {
         if (! liesIn (path, unlisted))
@@ -59,6 +72,7 @@ LibraryScanner::Result LibraryScanner::scan (const ProgressCallback& progress, c
     }
 
     juce::int64 bytesRead = 0;
+    auto batchStart = juce::Time::getMillisecondCounterHiRes();
 
     for (auto* f : toRead)
     {
@@ -71,7 +85,16 @@ LibraryScanner::Result LibraryScanner::scan (const ProgressCallback& progress, c
         progress (bytesToRead > 0 ? (double) bytesRead / (double) bytesToRead : 1.0, f->file.getFullPathName());
         readFile (*f, result);
         bytesRead += f->record.size;
+
+        if (juce::Time::getMillisecondCounterHiRes() - batchStart >= batchMilliseconds)
+        {
+            batch->commit();
+            batch.emplace (index.getDatabase());
+            batchStart = juce::Time::getMillisecondCounterHiRes();
+        }
     }
+
+    batch->commit();
 
     progress (1.0, {});
     result.damagedFiles = index.getDamagedFiles();

@@ -29,6 +29,7 @@ SqliteDatabase::SqliteDatabase (const juce::File& file, const juce::String& key)
 
 SqliteDatabase::~SqliteDatabase()
 {
+    keptStatements.clear();
     sqlite3_close_v2 (handle);
 }
 
@@ -61,21 +62,62 @@ juce::int64 SqliteDatabase::lastInsertedRow() const
     return sqlite3_last_insert_rowid (handle);
 }
 
-SqliteDatabase::Transaction::Transaction (SqliteDatabase& db)
-    : database (db)
+SqliteDatabase::Prepared SqliteDatabase::prepared (const char* sql)
 {
-    database.execute ("BEGIN IMMEDIATE");
+    auto& kept = keptStatements[sql];
+
+    if (kept.statement == nullptr)
+        kept.statement = std::make_unique<SqliteStatement> (*this, sql);
+
+    if (kept.inUse)
+        return Prepared (nullptr, nullptr, std::make_unique<SqliteStatement> (*this, sql));
+
+    return Prepared (kept.statement.get(), &kept.inUse, nullptr);
+}
+
+SqliteDatabase::Prepared::Prepared (SqliteStatement* kept, bool* keptInUse, std::unique_ptr<SqliteStatement> own)
+    : statement (kept != nullptr ? kept : own.get()), inUse (keptInUse), ownStatement (std::move (own))
+{
+    if (inUse != nullptr)
+        *inUse = true;
+}
+
+SqliteDatabase::Prepared::Prepared (Prepared&& other) noexcept
+    : statement (other.statement), inUse (other.inUse), ownStatement (std::move (other.ownStatement))
+{
+    other.statement = nullptr;
+    other.inUse = nullptr;
+}
+
+SqliteDatabase::Prepared::~Prepared()
+{
+    if (statement == nullptr)
+        return;
+
+    statement->reset();
+    statement->clearBindings();
+
+    if (inUse != nullptr)
+        *inUse = false;
+}
+
+SqliteDatabase::Transaction::Transaction (SqliteDatabase& db)
+    : database (db), nested (sqlite3_get_autocommit (db.getHandle()) == 0)
+{
+    if (! nested)
+        database.execute ("BEGIN IMMEDIATE");
 }
 
 SqliteDatabase::Transaction::~Transaction()
 {
     // A failed transaction is taken back; nothing more can be done here.
-    if (open)
+    if (open && ! nested)
         sqlite3_exec (database.getHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteDatabase::Transaction::commit()
 {
-    database.execute ("COMMIT");
+    if (! nested)
+        database.execute ("COMMIT");
     open = false;
 }

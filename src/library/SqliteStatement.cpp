@@ -66,6 +66,11 @@ void SqliteStatement::reset()
     sqlite3_reset (statement);
 }
 
+void SqliteStatement::clearBindings()
+{
+    sqlite3_clear_bindings (statement);
+}
+
 bool SqliteStatement::isNull (int column) const
 {
     return sqlite3_column_type (statement, column) == SQLITE_NULL;

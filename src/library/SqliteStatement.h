@@ -31,6 +31,7 @@ public:
 
     // Makes the statement ready to run again; the bound values stay.
     void reset();
+    void clearBindings();
 
     bool isNull (int column) const;
     juce::int64 integer (int column) const;

@@ -109,6 +109,22 @@ TEST_F (LibraryIndexTest, RescansReadOnlyWhatChangedAndDropWhatIsGone)
     EXPECT_TRUE (index.getFiles().empty());
 }
 
+TEST_F (LibraryIndexTest, AConnectionSeesWhatAnotherWroteAfterReadingPartOfAnAnswer)
+{
+    scan();
+    LibraryIndex other (indexFile);
+
+    // Counting reads one row of an answer; the statement must hold no view
+    // of the index afterwards.
+    EXPECT_EQ (index.countItems (LibraryItem::Kind::sample), 3);
+    LibraryItem item;
+    item.name = "LATER";
+    other.storeFile ("/elsewhere/later.plvr_sample", { 1, 1, {} }, { item });
+
+    EXPECT_EQ (search ("later").size(), 1u);
+    EXPECT_EQ (index.countItems (LibraryItem::Kind::sample), 4);
+}
+
 TEST_F (LibraryIndexTest, DamagedVanishingAndUnlistableInputsLeaveTheRestIndexed)
 {
     scan();
