@@ -171,13 +171,19 @@ LibraryIndex& indexOfManySamples()
 }
 }
 
-// A search by part of a name over 100,000 indexed samples, with its
-// results (KICK12: 80 of them, KICK12 and KICK120 to KICK129).
-static void BM_LibrarySearchOf100000Samples (benchmark::State& state)
+// A search by part of a name over 100,000 indexed samples, for as many
+// results as the editor's view shows (500). "ick12" lies in 143 names (KICK12
+// and KICK120 to KICK129), which the trigram index finds; "ick" in 12,500,
+// which the search reads in order of name until it has 500; "k" starts
+// 12,500, the first 500 of which are read; "ox" lies in the 12,500 names
+// that come last (VOX...), too short for the trigrams: the longest walk in
+// order of name that gives results. Time is wall time, CPU beside it.
+static void BM_LibrarySearchOf100000Samples (benchmark::State& state, const char* text)
 {
     auto& index = indexOfManySamples();
     LibraryIndex::Query query;
-    query.text = "ick12";
+    query.text = text;
+    query.limit = 500;
     size_t found = 0;
 
     for (auto _ : state)
@@ -185,7 +191,10 @@ static void BM_LibrarySearchOf100000Samples (benchmark::State& state)
 
     state.counters["results"] = (double) found;
 }
-BENCHMARK (BM_LibrarySearchOf100000Samples)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_LibrarySearchOf100000Samples, few, "ick12")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_LibrarySearchOf100000Samples, many, "ick")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_LibrarySearchOf100000Samples, prefix, "k")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_LibrarySearchOf100000Samples, last, "ox")->Unit (benchmark::kMillisecond);
 
 // The index's size per indexed sample, its file brought up to date first.
 static void BM_LibraryBytesPerSample (benchmark::State& state)
@@ -199,3 +208,4 @@ static void BM_LibraryBytesPerSample (benchmark::State& state)
     state.counters["bytesPerSample"] = (double) bytes / numIndexedSamples;
 }
 BENCHMARK (BM_LibraryBytesPerSample)->Iterations (1);
+

@@ -23,6 +23,18 @@ const char* const migrations[] = {
     "                    fingerprint BLOB);"
     "CREATE INDEX items_by_file ON items (file);"
     "CREATE INDEX items_by_fingerprint ON items (fingerprint) WHERE kind IN (1, 3);",
+
+    // 2: the names for searches. In order of name in any case, so that a
+    // search stops at its limit; and as trigrams, so that a search for part
+    // of a name looks only at the names that hold its three-letter pieces.
+    // The trigram table holds no text of its own, only its index of
+    // items.name, which storeFile and removeFile keep up to date (triggers
+    // would make each row a savepoint of its own, and the table writes out
+    // what it holds at every savepoint).
+    "CREATE INDEX items_by_name ON items (name COLLATE NOCASE);"
+    "CREATE VIRTUAL TABLE item_names USING fts5 (name, content = 'items', content_rowid = 'id',"
+    "                                            tokenize = 'trigram', detail = 'none', columnsize = 0);"
+    "INSERT INTO item_names (item_names) VALUES ('rebuild');",
 };
 
 constexpr int numMigrations = (int) std::size (migrations);
@@ -33,6 +45,50 @@ static_assert (numMigrations == LibraryIndex::schemaVersion);
     "i.kind, i.bank, i.slot, i.name, i.rate, i.channels, i.frames, i.parameters, i.tempo, i.length, i.notes," \
     " i.fingerprint, f.path," \
     " (SELECT b.name FROM items b WHERE b.file = i.file AND b.kind = 0 AND b.bank IS i.bank) AS bankName"
+
+// The conditions of a search besides the name, on items i, with the
+// parameters ?2 to ?6 (see bindFilters).
+#define PLOVARA_SEARCH_FILTERS \
+    " AND (?2 < 0 OR i.kind = ?2)" \
+    " AND (?3 = 0 OR i.rate = ?3)" \
+    " AND (?4 < 0 OR i.frames >= ?4 * i.rate)" \
+    " AND (?5 < 0 OR i.frames <= ?5 * i.rate)" \
+    " AND (?6 = '' OR (SELECT b.name FROM items b WHERE b.file = i.file AND b.kind = 0 AND b.bank IS i.bank)" \
+    "                 LIKE ?6 ESCAPE '\\')"
+
+// By name in any case, then by place; the index by name gives the first
+// part, so that a search reads no further than its limit (?7).
+#define PLOVARA_SEARCH_ORDER " ORDER BY i.name COLLATE NOCASE, f.path, i.bank, i.slot LIMIT ?7"
+
+#define PLOVARA_SEARCH_FROM " FROM items i JOIN files f ON f.id = i.file"
+
+// Names that start with the text (?1 = text%), or every name (?1 = %).
+const char* const searchByPrefix =
+    "SELECT " PLOVARA_FOUND_COLUMNS PLOVARA_SEARCH_FROM
+    " WHERE i.name LIKE ?1 ESCAPE '\\'" PLOVARA_SEARCH_FILTERS PLOVARA_SEARCH_ORDER;
+
+// Names that hold the text (?1 = %text%) but do not start with it (?8 =
+// text%), read in order of name: quick when such names are many, as the
+// first ones found are the answer.
+const char* const searchByWalk =
+    "SELECT " PLOVARA_FOUND_COLUMNS PLOVARA_SEARCH_FROM
+    " WHERE i.name LIKE ?1 ESCAPE '\\' AND i.name NOT LIKE ?8 ESCAPE '\\'" PLOVARA_SEARCH_FILTERS PLOVARA_SEARCH_ORDER;
+
+// The same among the names the trigrams find: quick when they are few.
+// The text holds no % or _ here.
+const char* const searchByTrigrams =
+    "SELECT " PLOVARA_FOUND_COLUMNS PLOVARA_SEARCH_FROM
+    " WHERE i.id IN (SELECT rowid FROM item_names WHERE name LIKE ?1)"
+    "   AND i.name NOT LIKE ?8 ESCAPE '\\'" PLOVARA_SEARCH_FILTERS PLOVARA_SEARCH_ORDER;
+
+const char* const countTrigramMatches =
+    "SELECT count(*) FROM (SELECT rowid FROM item_names WHERE name LIKE ?1 LIMIT ?2)";
+
+// Up to this many names found by their trigrams are sorted; more are read
+// in order of name instead.
+constexpr int trigramCandidateLimit = 2000;
+// The trigram index answers for texts of at least three letters.
+constexpr int trigramLength = 3;
 
 // LIKE with the text's own % and _ taken literally.
 juce::String likeEscaped (const juce::String& text)
@@ -204,6 +260,8 @@ void LibraryIndex::removeFile (const juce::String& path)
     if (id < 0)
         return;
 
+    database->prepared ("INSERT INTO item_names (item_names, rowid, name) SELECT 'delete', id, name FROM items WHERE file = ?1")
+        ->bind (1, id).run();
     database->prepared ("DELETE FROM items WHERE file = ?1")->bind (1, id).run();
     database->prepared ("DELETE FROM files WHERE id = ?1")->bind (1, id).run();
 }
@@ -222,6 +280,7 @@ void LibraryIndex::storeFile (const juce::String& path, const FileRecord& record
     auto insert = database->prepared (
         "INSERT INTO items (file, kind, bank, slot, name, rate, channels, frames, parameters, tempo, length, notes, fingerprint)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+    auto name = database->prepared ("INSERT INTO item_names (rowid, name) VALUES (?1, ?2)");
 
     for (auto& item : items)
     {
@@ -243,6 +302,8 @@ void LibraryIndex::storeFile (const juce::String& path, const FileRecord& record
         bindOptional (12, item.notes, item.kind == LibraryItem::Kind::pattern);
         item.fingerprint.isEmpty() ? insert->bindNull (13) : insert->bind (13, item.fingerprint);
         insert->run();
+
+        name->bind (1, database->lastInsertedRow()).bind (2, item.name).run();
     }
 
     transaction.commit();
@@ -293,30 +354,50 @@ std::vector<LibraryIndex::Found> LibraryIndex::foundItems (SqliteStatement& stat
     return found;
 }
 
-std::vector<LibraryIndex::Found> LibraryIndex::search (const Query& query)
+void LibraryIndex::bindFilters (SqliteStatement& statement, const Query& query, int limit)
 {
-    SqliteStatement statement (*database,
-        "SELECT " PLOVARA_FOUND_COLUMNS " FROM items i JOIN files f ON f.id = i.file"
-        " WHERE i.name LIKE ?1 ESCAPE '\\'"
-        "   AND (?2 < 0 OR i.kind = ?2)"
-        "   AND (?3 = 0 OR i.rate = ?3)"
-        "   AND (?4 < 0 OR i.frames >= ?4 * i.rate)"
-        "   AND (?5 < 0 OR i.frames <= ?5 * i.rate)"
-        "   AND (?6 = '' OR bankName LIKE ?6 ESCAPE '\\')"
-        " ORDER BY i.name NOT LIKE ?7 ESCAPE '\\', i.name, f.path, i.bank, i.slot"
-        " LIMIT ?8");
-
-    const auto text = likeEscaped (query.text);
-    statement.bind (1, (query.prefixOnly ? "" : "%") + text + "%")
-             .bind (2, query.kind)
+    statement.bind (2, query.kind)
              .bind (3, query.sampleRate)
              .bind (4, query.minSeconds)
              .bind (5, query.maxSeconds)
              .bind (6, likeEscaped (query.bankName))
-             .bind (7, text + "%")
-             .bind (8, query.limit);
+             .bind (7, limit);
+}
 
-    return foundItems (statement);
+std::vector<LibraryIndex::Found> LibraryIndex::search (const Query& query)
+{
+    const auto text = likeEscaped (query.text);
+
+    // The names that start with the text come first.
+    auto byPrefix = database->prepared (searchByPrefix);
+    byPrefix->bind (1, text + "%");
+    bindFilters (*byPrefix, query, query.limit);
+    auto found = foundItems (*byPrefix);
+
+    const int remaining = query.limit - (int) found.size();
+    if (query.prefixOnly || query.text.isEmpty() || remaining <= 0)
+        return found;
+
+    // Then those that hold it: among the few the trigrams find, or else in
+    // order of name until the limit is reached.
+    const bool trigramsAnswer = query.text.length() >= trigramLength && ! query.text.containsAnyOf ("%_")
+                             && countTrigramMatchesOf (query.text) < trigramCandidateLimit;
+
+    auto byPart = database->prepared (trigramsAnswer ? searchByTrigrams : searchByWalk);
+    byPart->bind (1, "%" + (trigramsAnswer ? query.text : text) + "%").bind (8, text + "%");
+    bindFilters (*byPart, query, remaining);
+
+    for (auto& f : foundItems (*byPart))
+        found.push_back (std::move (f));
+
+    return found;
+}
+
+int LibraryIndex::countTrigramMatchesOf (const juce::String& text)
+{
+    auto count = database->prepared (countTrigramMatches);
+    count->bind (1, "%" + text + "%").bind (2, trigramCandidateLimit);
+    return count->step() ? (int) count->integer (0) : 0;
 }
 
 std::vector<std::vector<LibraryIndex::Found>> LibraryIndex::findDuplicates()

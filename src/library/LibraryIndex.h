@@ -16,7 +16,7 @@
 class LibraryIndex
 {
 public:
-    static constexpr int schemaVersion = 1;
+    static constexpr int schemaVersion = 2;
     static inline const juce::String fileName { "Library.sqlite" };
     static inline const juce::String damagedSuffix { ".damaged" };
 
@@ -83,7 +83,8 @@ public:
         int limit = 1000;
     };
 
-    // Names that start with the text come first, then by name and place.
+    // Names that start with the text come first; each part by name in any
+    // case, then by place.
     std::vector<Found> search (const Query& query);
 
     // Samples and audio files whose audio is the same, in groups of two or
@@ -104,6 +105,8 @@ private:
     static void setAside (const juce::File& file);
     juce::int64 fileIdOf (const juce::String& path);
     std::vector<Found> foundItems (class SqliteStatement& statement);
+    static void bindFilters (SqliteStatement& statement, const Query& query, int limit);
+    int countTrigramMatchesOf (const juce::String& text);
 
     std::unique_ptr<SqliteDatabase> database;
     bool rebuilt = false;

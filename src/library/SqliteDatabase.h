@@ -69,7 +69,9 @@ public:
     const juce::String& getFailureKey() const noexcept { return failureKey; }
 
     // A transaction that is rolled back unless committed. Inside another it
-    // takes part in that one, which commits or takes back the whole.
+    // takes part in that one, which commits or takes back the whole (a
+    // savepoint would have the trigram index of names write out all it
+    // holds at once).
     class Transaction
     {
     public:

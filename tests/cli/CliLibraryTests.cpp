@@ -60,11 +60,12 @@ TEST_F (CliLibraryTest, AddScanSearchDuplicatesAndWhereOverAFolder)
     EXPECT_EQ (scan.json()["damaged"][0]["path"].toString(), place ("broken.plvr_bank"));
     EXPECT_EQ ((int) run ({ "library", "scan", "--json" }).json()["unchanged"], 4);
 
-    // Names containing the text in any case, those starting with it first.
+    // Names containing the text in any case, those starting with it first;
+    // by name in any case, then by place.
     const auto search = run ({ "library", "search", "s", "--json" });
     ASSERT_EQ (search.exitCode, 0) << search.err;
-    EXPECT_EQ (placesOf (search.json()["items"]), places ({ "kits/drums.plvr_bank:D3", "backup.plvr_all:B:F3", "backup.plvr_all:B",
-                                                            "snare.wav", "kits/drums.plvr_bank" }));
+    EXPECT_EQ (placesOf (search.json()["items"]), places ({ "kits/drums.plvr_bank:D3", "snare.wav", "backup.plvr_all:B:F3",
+                                                            "backup.plvr_all:B", "kits/drums.plvr_bank" }));
     const auto snare = run ({ "library", "search", "sn", "--kind", "audio", "--json" }).json()["items"];
     EXPECT_EQ (placesOf (snare), place ("snare.wav"));
     EXPECT_EQ (snare[0]["fingerprint"].toString().length(), 32);

@@ -47,9 +47,10 @@ TEST_F (LibraryIndexTest, FindsTheSameAudioInAWaveABankFileAndABackup)
     EXPECT_EQ (result.filesRead, 3);
     EXPECT_TRUE (result.damagedFiles.empty());
 
-    // By part of the name in any case; names that start with it first.
+    // By part of the name in any case; names that start with it first, by
+    // name in any case, then by place.
     EXPECT_EQ (placesOf (search ("nar")), juce::StringArray ({ "drums.plvr_bank -1 2", "snare.wav -1 -1" }));
-    EXPECT_EQ (placesOf (search ("sn")), juce::StringArray ({ "drums.plvr_bank -1 2", "backup.plvr_all 1 5", "snare.wav -1 -1" }));
+    EXPECT_EQ (placesOf (search ("sn")), juce::StringArray ({ "drums.plvr_bank -1 2", "snare.wav -1 -1", "backup.plvr_all 1 5" }));
 
     const auto kick = search ("KICK");
     ASSERT_EQ (kick.size(), 1u);
@@ -104,9 +105,48 @@ TEST_F (LibraryIndexTest, RescansReadOnlyWhatChangedAndDropWhatIsGone)
     EXPECT_EQ (search ("changed").size(), 1u);
     EXPECT_EQ (placesOf (search ("snare")), juce::StringArray ({ "snare2.wav -1 -1" }));
 
-    // A removed folder takes its files along.
+    // A removed folder takes its files along. The trigram index holds just
+    // the names of what is left (its check fails otherwise).
     EXPECT_TRUE (index.removeFolder (collection.folder));
     EXPECT_TRUE (index.getFiles().empty());
+    EXPECT_NO_THROW (index.getDatabase().execute ("INSERT INTO item_names (item_names, rank) VALUES ('integrity-check', 1)"));
+}
+
+TEST_F (LibraryIndexTest, SearchesAnswerAlikeThroughTheTrigramsAndInOrderOfName)
+{
+    scan();
+    const auto names = [this] (const juce::String& text, int limit = 4)
+    {
+        LibraryIndex::Query query;
+        query.text = text;
+        query.limit = limit;
+        juce::StringArray found;
+        for (auto& f : index.search (query))
+            found.add (f.item.name);
+        return found;
+    };
+    EXPECT_EQ (names ("nar"), juce::StringArray ({ "SNARE", "snare" }));
+
+    // So many names hold "nar" that the trigrams give way to a walk in
+    // order of name, which stops at the limit.
+    std::vector<LibraryItem> many;
+    for (int n = 0; n < 2100; ++n)
+    {
+        LibraryItem item;
+        item.slot = n % 36;
+        item.name = "ZNAR" + juce::String (n).paddedLeft ('0', 4);
+        many.push_back (item);
+    }
+    index.storeFile ("/elsewhere/many.plvr_bank", { 1, 1, {} }, many);
+
+    EXPECT_EQ (names ("nar"), juce::StringArray ({ "SNARE", "snare", "ZNAR0000", "ZNAR0001" }));
+    EXPECT_EQ (names ("AR"), juce::StringArray ({ "SNARE", "snare", "ZNAR0000", "ZNAR0001" }));
+    EXPECT_EQ (names ("nar20"), juce::StringArray ({ "ZNAR2000", "ZNAR2001", "ZNAR2002", "ZNAR2003" }));
+    EXPECT_EQ (names ("znar0"), juce::StringArray ({ "ZNAR0000", "ZNAR0001", "ZNAR0002", "ZNAR0003" }));
+    EXPECT_EQ (names ("nar", 3000).size(), 2102);
+    // % and _ are letters like any other.
+    EXPECT_TRUE (names ("n_r").isEmpty());
+    EXPECT_TRUE (names ("n%").isEmpty());
 }
 
 TEST_F (LibraryIndexTest, AConnectionSeesWhatAnotherWroteAfterReadingPartOfAnAnswer)
@@ -123,6 +163,40 @@ TEST_F (LibraryIndexTest, AConnectionSeesWhatAnotherWroteAfterReadingPartOfAnAns
 
     EXPECT_EQ (search ("later").size(), 1u);
     EXPECT_EQ (index.countItems (LibraryItem::Kind::sample), 4);
+}
+
+TEST (LibraryIndexSchema, AnIndexOfTheFirstVersionIsBroughtUpToDateWithItsNamesSearchable)
+{
+    TestSupport::TemporaryFolder temp;
+    const auto file = temp.folder.getChildFile (LibraryIndex::fileName);
+    {
+        SqliteDatabase first (file, "Error_LibraryFailedToOpen");
+        first.execute (
+            "CREATE TABLE folders (path TEXT NOT NULL PRIMARY KEY) WITHOUT ROWID;"
+            "CREATE TABLE files (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, size INTEGER NOT NULL,"
+            "                    modified INTEGER NOT NULL, problem TEXT);"
+            "CREATE TABLE items (id INTEGER PRIMARY KEY, file INTEGER NOT NULL, kind INTEGER NOT NULL,"
+            "                    bank INTEGER, slot INTEGER, name TEXT NOT NULL, rate INTEGER, channels INTEGER,"
+            "                    frames INTEGER, parameters TEXT, tempo INTEGER, length INTEGER, notes INTEGER,"
+            "                    fingerprint BLOB);"
+            "CREATE INDEX items_by_file ON items (file);"
+            "CREATE INDEX items_by_fingerprint ON items (fingerprint) WHERE kind IN (1, 3);"
+            "INSERT INTO folders VALUES ('/music');"
+            "INSERT INTO files VALUES (7, '/music/snare.plvr_sample', 100, 5, NULL);"
+            "INSERT INTO items (file, kind, name, rate, channels, frames) VALUES (7, 1, 'SNARE', 48000, 1, 300);"
+            "PRAGMA user_version = 1;");
+    }
+
+    LibraryIndex index (file);
+    EXPECT_FALSE (index.wasRebuilt());
+    EXPECT_EQ (index.getDatabase().queryInteger ("PRAGMA user_version"), LibraryIndex::schemaVersion);
+    EXPECT_EQ (index.getFolders(), juce::StringArray ({ "/music" }));
+
+    LibraryIndex::Query query;
+    query.text = "nar";
+    const auto found = index.search (query);
+    ASSERT_EQ (found.size(), 1u);
+    EXPECT_EQ (found[0].path, "/music/snare.plvr_sample");
 }
 
 TEST_F (LibraryIndexTest, DamagedVanishingAndUnlistableInputsLeaveTheRestIndexed)
@@ -163,7 +237,7 @@ TEST_F (LibraryIndexTest, DamagedVanishingAndUnlistableInputsLeaveTheRestIndexed
 
 TEST_F (LibraryIndexTest, ADatabaseOfANewerVersionIsRefusedAndLeftAsItIs)
 {
-    index.getDatabase().execute ("PRAGMA user_version = 2; PRAGMA wal_checkpoint(TRUNCATE)");
+    index.getDatabase().execute (("PRAGMA user_version = " + juce::String (LibraryIndex::schemaVersion + 1) + "; PRAGMA wal_checkpoint(TRUNCATE)").toRawUTF8());
     juce::MemoryBlock before;
     indexFile.loadFileAsData (before);
 
