@@ -16,6 +16,12 @@ bool hasAudio (const LibraryItem& item)
     return item.kind == LibraryItem::Kind::sample || item.kind == LibraryItem::Kind::audio;
 }
 
+// The folder tree's colours.
+const juce::Colour nameText (0xffe0e0e0);
+const juce::Colour detailsText (0xffa0a0a0);
+const juce::Colour selectedRow (0xff4a6a8a);
+const juce::Colour rowLine (0xff2a2a2a);
+
 // A sample of a bank file or backup, not a file of its own.
 bool isInsideABank (const LibraryIndex::Found& found)
 {
@@ -29,7 +35,8 @@ LibraryResultsList::LibraryResultsList (CommandContext& commandContext)
     // The model is a base constructed after the list: it is set once both are.
     setModel (this);
     setRowHeight (rowHeight);
-    setColour (juce::ListBox::backgroundColourId, juce::Colours::white);
+    // On the browser's dark panel, as the folder tree.
+    setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
 }
 
 LibraryResultsList::~LibraryResultsList()
@@ -82,15 +89,17 @@ void LibraryResultsList::paintListBoxItem (int row, juce::Graphics& g, int width
         return;
 
     const auto& found = items[(size_t) row];
-    g.fillAll (selected ? juce::Colour (0xffd3d3d3) : juce::Colours::white);
-    g.setColour (juce::Colours::black);
+    if (selected)
+        g.fillAll (selectedRow);
+
+    g.setColour (selected ? juce::Colours::white : nameText);
     g.setFont (juce::Font (13.0f, juce::Font::bold));
     g.drawText (found.item.name, 4, 1, width / 2, height / 2, juce::Justification::centredLeft, true);
+    g.setColour (selected ? juce::Colours::white : detailsText);
     g.setFont (juce::Font (11.0f));
     g.drawText (detailsOf (found.item), width / 2, 1, width / 2 - 4, height / 2, juce::Justification::centredRight, true);
-    g.setColour (juce::Colours::grey);
     g.drawText (placeOf (found), 4, height / 2, width - 8, height / 2 - 1, juce::Justification::centredLeft, true);
-    g.setColour (juce::Colour (0xffe0e0e0));
+    g.setColour (rowLine);
     g.drawHorizontalLine (height - 1, 0.0f, (float) width);
 }
 

@@ -6,6 +6,8 @@
 namespace
 {
 constexpr int menuButtonWidth = 24;
+constexpr int gapAboveSearch = 3;
+constexpr int gapBelowSearch = 2;
 constexpr int scanPollMs = 100;
 }
 
@@ -72,9 +74,9 @@ void LibraryView::setFolderView (juce::Component* tree)
 void LibraryView::resized()
 {
     auto area = getLocalBounds();
-    auto searchRow = area.removeFromTop (searchRowHeight);
+    auto searchRow = area.removeFromTop (searchRowHeight).withTrimmedTop (gapAboveSearch).withTrimmedBottom (gapBelowSearch);
     menuButton.setBounds (searchRow.removeFromRight (menuButtonWidth));
-    searchField.setBounds (searchRow);
+    searchField.setBounds (searchRow.withTrimmedRight (gapBelowSearch));
 
     auto statusRow = area.removeFromBottom (statusHeight);
     status.setBounds (statusRow);
@@ -161,7 +163,8 @@ void LibraryView::showDuplicates()
 
 void LibraryView::showResults (std::vector<LibraryIndex::Found> found)
 {
-    setStatus (found.empty() ? CZQVResource::text ("Library_NoResults") : juce::String ((int) found.size()));
+    setStatus (found.empty() ? CZQVResource::text ("Library_NoResults")
+                             : CZQVResource::text ("Library_Found") + juce::String ((int) found.size()));
     results.setItems (std::move (found));
     updateContent();
 }

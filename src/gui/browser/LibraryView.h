@@ -18,7 +18,9 @@ class LibraryView : public juce::Component,
                     private juce::Timer
 {
 public:
-    static constexpr int searchRowHeight = 22;
+    // The search field's row, with a gap above it (under the folder
+    // chooser) and below it (over the tree).
+    static constexpr int searchRowHeight = 27;
     static constexpr int statusHeight = 16;
     static constexpr int maxResults = 500;
 
