@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace
 {
 juce::StringArray serverArguments (const juce::File& cliProgram, const juce::File& socket, const juce::File& stateFile,
@@ -14,11 +16,22 @@ juce::StringArray serverArguments (const juce::File& cliProgram, const juce::Fil
     arguments.addArray (options);
     return arguments;
 }
+
+// A socket left behind by an earlier run would be taken for this server's
+// before the server is up. It is unlinked directly: the framework takes a
+// socket for a folder (its mode holds the folder bit) and neither deletes it
+// as a file nor with the folder around it.
+juce::File freshSocket (const juce::File& folder, const juce::String& name)
+{
+    auto socket = folder.getChildFile (name + ".sock");
+    unlink (socket.getFullPathName().toRawUTF8());
+    return socket;
+}
 }
 
 EmulatedDevice::EmulatedDevice (const juce::File& cliProgram, const juce::File& folder, const juce::String& name,
                                 const juce::StringArray& options)
-    : socket (folder.getChildFile (name + ".sock")),
+    : socket (freshSocket (folder, name)),
       stateFile (folder.getChildFile (name + ".plvr_all")),
       program (serverArguments (cliProgram, socket, stateFile, options), folder, folder.getChildFile (name + ".log"))
 {

@@ -21,6 +21,8 @@ const juce::Point<int> sampleTab { 234 + 60, 69 };
 const juce::Point<int> waveformEditorSwitch { 51, 194 };
 const juce::Point<int> waveSelectionFrom { 90, 360 };
 const juce::Point<int> waveSelectionTo { 230, 360 };
+// The library's search field, under the browser's folder chooser.
+const juce::Point<int> librarySearchField { 100, 72 };
 
 // The tabs of the bank memory and preferences windows lie along this line
 // from their window's left edge; their widths follow their texts.
@@ -48,12 +50,39 @@ public:
         options.program = editorProgram;
         options.home = work.getChildFile ("home");
         writeSounds (options.home.getChildFile ("Documents"));
+        libraryProblem = indexDemoBackup (cliProgram, options.home);
         options.arguments = { "--device", device->deviceOption() };
         options.language = locale;
         editor = std::make_unique<RunningEditor> (display, options);
     }
 
     ~ScreenshotSession() { work.deleteRecursively(); }
+
+    // The device's demo banks as a backup in a folder of the documents, all
+    // of which the library indexes (the tool does, as the editor would).
+    // Empty when done, else what went wrong.
+    juce::String indexDemoBackup (const juce::File& cliProgram, const juce::File& home)
+    {
+        const auto documents = home.getChildFile ("Documents");
+        const auto backup = documents.getChildFile ("Backups").getChildFile ("Demo Banks.plvr_all");
+
+        if (! device->isServing() || ! device->writeMemory())
+            return "the emulated device did not write its memory";
+        if (! backup.getParentDirectory().createDirectory() || ! device->getStateFile().copyFileTo (backup))
+            return "could not copy the device's memory to " + backup.getFullPathName();
+
+        juce::StringPairArray variables (false);
+        variables.set ("HOME", home.getFullPathName());
+        const auto log = work.getChildFile ("library.log");
+        const juce::StringArray commands[] = { { cliProgram.getFullPathName(), "library", "add", documents.getFullPathName() },
+                                               { cliProgram.getFullPathName(), "library", "scan" } };
+
+        for (auto& command : commands)
+            if (ChildProgram (command, work, log, variables).waitForExit (60000) != 0)
+                return command.joinIntoString (" ") + " failed: " + log.loadFileAsString();
+
+        return {};
+    }
 
     // A few sounds in the Documents folder, which the browser shows.
     static void writeSounds (const juce::File& folder)
@@ -81,8 +110,11 @@ public:
         if (! device->isServing() || ! editor->waitUntilReady())
             return fail ("the editor or the emulated device did not start");
 
+        if (libraryProblem.isNotEmpty())
+            return fail (libraryProblem);
+
         clickContent (bankLogo);
-        return receiveWithSessionWindow() && takePages() && takeAboutBox()
+        return receiveWithSessionWindow() && takePages() && takeLibrarySearch() && takeAboutBox()
             && takeTabbedWindow ("ctrl+b", "bank-memory", { "backup", "restore", "receive-bank", "write-bank" })
             && takeTabbedWindow ("ctrl+comma", "preferences", { "common", "audio-device", "global-settings" });
     }
@@ -143,6 +175,17 @@ private:
         saveMainWindow ("pattern-page");
         clickContent (sampleTab);
         return true;
+    }
+
+    // A name typed into the library's search field: its results take the
+    // place of the folders until Escape empties the field.
+    bool takeLibrarySearch()
+    {
+        clickContent (librarySearchField);
+        InputDriver::type ("hat");
+        const bool saved = saveMainWindow ("library-search");
+        InputDriver::key ("Escape");
+        return saved;
     }
 
     // Help > Version: the first menu opened, the one left of it (the last,
@@ -222,6 +265,7 @@ private:
                                 .getChildFile ("plovara-" + output.getFileName()) };
     VirtualDisplay display;
     std::unique_ptr<EmulatedDevice> device;
+    juce::String libraryProblem;
     std::unique_ptr<RunningEditor> editor;
 };
 }
