@@ -113,6 +113,10 @@ void LibraryView::showSearchResults()
 
     if (index == nullptr || searchField.getText().isEmpty())
     {
+        // The count of results leaves with them; a failure or the end of a
+        // scan stays.
+        if (statusCountsResults)
+            setStatus ({});
         results.setItems ({});
         updateContent();
         return;
@@ -165,6 +169,7 @@ void LibraryView::showResults (std::vector<LibraryIndex::Found> found)
 {
     setStatus (found.empty() ? CZQVResource::text ("Library_NoResults")
                              : CZQVResource::text ("Library_Found") + juce::String ((int) found.size()));
+    statusCountsResults = true;
     results.setItems (std::move (found));
     updateContent();
 }
@@ -269,6 +274,7 @@ void LibraryView::finishScan()
 
 void LibraryView::setStatus (const juce::String& text)
 {
+    statusCountsResults = false;
     status.setText (text, juce::dontSendNotification);
 }
 

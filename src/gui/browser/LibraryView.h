@@ -74,4 +74,6 @@ private:
     juce::Component* folderView = nullptr;
     // Set while the results answer a question other than the typed name.
     bool showingOtherResults = false;
+    // Set while the status line tells how many results are shown.
+    bool statusCountsResults = false;
 };

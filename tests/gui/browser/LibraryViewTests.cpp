@@ -64,7 +64,9 @@ TEST_F (LibraryViewTest, ATypedNameShowsTheResultsWhichDragOntoAKey)
     EXPECT_EQ (window.bench.sample (2).getNumFrames(), 100);
     EXPECT_EQ (window.bench.sample (2).getSampleRate(), 24000.0);
 
-    // Emptied, the field gives the folders back.
+    // Emptied, the field gives the folders back, and the count goes.
+    EXPECT_TRUE (library().getStatusText().endsWith (" 1"));
     library().search ({});
     EXPECT_FALSE (library().isShowingResults());
+    EXPECT_TRUE (library().getStatusText().isEmpty());
 }
