@@ -32,6 +32,8 @@ constexpr int tabBarTo = 420;
 constexpr int tabScanStep = 12;
 
 constexpr int waitMs = 20000;
+constexpr int settleLooks = 10;
+constexpr int settleLookMs = 300;
 
 class ScreenshotSession
 {
@@ -132,19 +134,34 @@ private:
     void clickPage (juce::Point<int> p) { InputDriver::click (editor->pagePoint (p.x, p.y)); }
 
     // The pointer is moved out of the way first, so nothing shows it hovered.
-    bool save (const juce::String& name, juce::Rectangle<int> area)
+    // Unless the picture is of something under way, it is taken once the
+    // screen has settled (two looks alike): what a closed window covered is
+    // painted again only some time after, longer on a busy machine.
+    bool save (const juce::String& name, juce::Rectangle<int> area, bool settle = true)
     {
         InputDriver::moveMouse ({ 0, 0 });
         juce::Thread::sleep (400);
+        auto image = display.capture (area);
+
+        for (int look = 0; settle && look < settleLooks; ++look)
+        {
+            juce::Thread::sleep (settleLookMs);
+            auto next = display.capture (area);
+            const bool settled = sameImage (next, image);
+            image = next;
+            if (settled)
+                break;
+        }
+
         const auto file = output.getChildFile (name + ".png");
         file.deleteFile();
         juce::FileOutputStream stream (file);
-        const bool written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream (display.capture (area), stream);
+        const bool written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
         std::cout << (written ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
         return written;
     }
 
-    bool saveMainWindow (const juce::String& name) { return save (name, editor->mainWindow().bounds); }
+    bool saveMainWindow (const juce::String& name, bool settle = true) { return save (name, editor->mainWindow().bounds, settle); }
 
     // Communication > Receive Current Bank; the session window is taken
     // while it shows the progress.
@@ -154,7 +171,7 @@ private:
         if (editor->waitForDialog (waitMs).id == 0)
             return fail ("no session window");
 
-        saveMainWindow ("session-window");
+        saveMainWindow ("session-window", false);
         return editor->waitUntilNoDialog (60000) || fail ("the receive did not end");
     }
 
