@@ -123,7 +123,9 @@ void GuiController::closeSessionDialog()
     setBusy (false);
 }
 
-// The window the session was started from comes back to the front.
+// The window the session was started from comes back to the front, painted
+// whole: on an X server without a compositor, the place where the session
+// window stood was at times left as it was.
 void GuiController::sessionDialogFinished()
 {
     if (sessionDialog == nullptr)
@@ -132,7 +134,10 @@ void GuiController::sessionDialogFinished()
     closeSessionDialog();
 
     if (auto* origin = sessionOriginWindow())
+    {
         origin->toFront (true);
+        origin->repaint();
+    }
 }
 
 juce::Component* GuiController::sessionOriginWindow() const
