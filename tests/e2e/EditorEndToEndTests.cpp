@@ -28,7 +28,7 @@ constexpr int waitMs = 20000;
 // browser) and in page coordinates (the sample page).
 const juce::Point<int> bankNameLabel { 234 + 108 + 61, 13 + 15 };
 const juce::Point<int> bankLogo { 234 + 40, 30 };
-const juce::Point<int> firstBrowserRow { 90, 67 };
+const juce::Point<int> firstBrowserRow { 90, 67 + 27 };   // under the library's search field
 const juce::Point<int> transmitSampleButton { 24 + 32, 52 + 8 };
 const juce::Point<int> levelKnob { 411, 126 };
 const juce::Point<int> waveEditMenuButton { 257, 239 };
