@@ -358,8 +358,10 @@ bool FileManager::importSmfFile (const juce::File& file, int patternIndex)
         || ! succeeded (DataFileAccess::checkPatternMemoryToLoad (dataCenter->getEditBank())))
         return false;
 
+    // The import keeps the pattern's keyboard-mode sample unless the file
+    // names another.
     const auto& global = dataCenter->getGlobalData();
-    SequenceData pattern;
+    SequenceData pattern (*dataCenter->getEditBank().getPattern (patternIndex));
     SequenceDataImporter importer;
     const int result = importer.importSmf (file, pattern, global.getField (GlobalData::globalMidiChannel),
                                            global.getField (GlobalData::keyboardMidiChannel));
