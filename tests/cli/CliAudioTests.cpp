@@ -121,8 +121,9 @@ TEST_F (CliAudio, ConvertsTheRateAsTheDeviceDoes)
     ASSERT_EQ (result.exitCode, 0) << result.err;
     const auto converted = read ("t.plvr_sample");
     EXPECT_EQ (converted.getSampleRate(), 12000.0);
-    ASSERT_EQ (converted.getNumFrames(), 2);
+    ASSERT_EQ (converted.getNumFrames(), 3);
     EXPECT_EQ (converted.getAudio().getSample (0, 1), 4.0f / 16.0f);
+    EXPECT_EQ (converted.getAudio().getSample (0, 2), 0.0f);
 
     EXPECT_EQ (run ({ "convert-rate", "s.plvr_sample", "t.plvr_sample", "--rate", "44100" }).exitCode, 2);
     EXPECT_EQ (run ({ "convert-rate", "s.plvr_sample", "t.plvr_sample" }).exitCode, 2);

@@ -102,7 +102,14 @@ juce::int64 SampleDataFsConverter::convertedFrames (juce::int64 frames, double r
 
     const int r = (int) rate;
     const int t = (int) targetRate;
-    return r % t == 0 ? frames / (r / t) : frames * (t / r);
+
+    if (r % t != 0)
+        return frames * (t / r);
+
+    // Each kept frame stands for r / t real frames, the last one perhaps
+    // for fewer; then the guard frame.
+    const int factor = r / t;
+    return frames <= 1 ? frames : (frames - 1 + factor - 1) / factor + 1;
 }
 
 bool SampleDataFsConverter::fitsInMemory (int channels, juce::int64 frames, double rate, double targetRate,
@@ -117,15 +124,19 @@ bool SampleDataFsConverter::fitsInMemory (int channels, juce::int64 frames, doub
 
 void SampleDataFsConverter::dropFrames (SampleData& sample, int factor)
 {
+    // Every real frame the source's last kept one stands for is kept: the
+    // guard frame comes after them and stays silent.
     const AudioBuffer source (sample);
-    sample.resize (source.getNumChannels(), source.getNumFrames() / factor, source.getSampleRate() / factor, false);
+    const double rate = source.getSampleRate();
+    const auto frames = (int) convertedFrames (source.getNumFrames(), rate, rate / factor);
+    sample.resize (source.getNumChannels(), frames, rate / factor, false);
 
     for (int c = 0; c < sample.getNumChannels(); ++c)
     {
         const float* from = source.getAudio().getReadPointer (c);
         float* to = sample.getAudio().getWritePointer (c);
 
-        for (int j = 0; j < sample.getNumFrames() && ! cancelFlag; ++j)
+        for (int j = 0; j < frames - 1 && ! cancelFlag; ++j)
             to[j] = from[j * factor];
     }
 }

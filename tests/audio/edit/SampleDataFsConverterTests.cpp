@@ -37,13 +37,20 @@ TEST (SampleDataFsConverter, DropsAndRepeatsFramesBetweenTheDevicesRates)
     auto sample = numbered (9, 48000.0);
     auto converter = converterWithFree (0);
 
+    // Eight real frames and the guard: frames 4 to 7 are kept as frame 4,
+    // and a silent guard follows.
     ASSERT_EQ (converter.convert (sample, 12000.0), SampleDataFsConverter::converted);
     EXPECT_EQ (sample.getSampleRate(), 12000.0);
-    EXPECT_EQ (framesOf (sample), (std::vector<float> { 0, 4 }));
+    EXPECT_EQ (framesOf (sample), (std::vector<float> { 0, 4, 0 }));
 
     ASSERT_EQ (converter.convert (sample, 48000.0), SampleDataFsConverter::converted);
     EXPECT_EQ (sample.getSampleRate(), 48000.0);
-    EXPECT_EQ (framesOf (sample), (std::vector<float> { 0, 0, 0, 0, 4, 4, 4, 4 }));
+    EXPECT_EQ (framesOf (sample), (std::vector<float> { 0, 0, 0, 0, 4, 4, 4, 4, 0, 0, 0, 0 }));
+
+    // Frames beyond a whole step are kept too: 9 real frames become 2.
+    auto odd = numbered (10, 48000.0);
+    ASSERT_EQ (converter.convert (odd, 6000.0), SampleDataFsConverter::converted);
+    EXPECT_EQ (framesOf (odd), (std::vector<float> { 0, 8, 0 }));
 }
 
 TEST (SampleDataFsConverter, ScalesThePointsAndKeepsThemApart)
