@@ -225,7 +225,7 @@ TEST_F (ImportFixture, ConvertingWhileReadingGivesTheSameFramesAsConvertingTheLo
 
     SampleData loaded;
     ASSERT_TRUE (SampleImportExportManager::createImporterFor (file ("song.wav"))->importSample (loaded, 0));
-    ASSERT_EQ (SampleDataFsConverter ({}).convert (loaded, 48000.0), SampleDataFsConverter::converted);
+    ASSERT_EQ (SampleDataFsConverter ([] { return emptyBank(); }).convert (loaded, 48000.0), SampleDataFsConverter::converted);
 
     ASSERT_EQ (streamed.getNumFrames(), loaded.getNumFrames());
     for (int c = 0; c < 2; ++c)
