@@ -118,6 +118,16 @@ TEST_F (CliExtractInsert, ABankWithoutFreeSampleMemoryTakesNoSample)
     EXPECT_EQ (tooLarge.exitCode, 1);
     EXPECT_EQ (tooLarge.json()["error"].toString(), "Error_NoFreeMemoryToLoadSample");
     EXPECT_EQ (read<BankData> ("nearly.plvr_bank").getSample (12).getNumFrames(), 0);
+
+    // Sixteen patterns of 65535 bytes need more than a bank's pattern memory.
+    SequenceSet huge;
+    for (int k = 0; k < SequenceSet::numPatterns; ++k)
+        ASSERT_TRUE (huge.getPattern (k)->setSize (65535));
+    ASSERT_TRUE (DataFile::write (huge, file ("huge.plvr_seq")));
+
+    auto patterns = run ({ "insert", "nearly.plvr_bank", "--patterns", "huge.plvr_seq", "--json" });
+    EXPECT_EQ (patterns.exitCode, 1);
+    EXPECT_EQ (patterns.json()["error"].toString(), "Error_NoFreeMemoryToLoadPattern");
 }
 
 TEST_F (CliExtractInsert, FailuresAndUsageErrorsHaveTheirOwnExitStatus)
