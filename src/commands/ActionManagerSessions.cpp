@@ -125,13 +125,18 @@ void ActionManager::receiveSample (int commandId)
     if (dataCenter == nullptr)
         return;
 
-    if (dataCenter->getEditBank().getFreeSampleMemory() < 0)
+    const auto& bank = dataCenter->getEditBank();
+
+    if (bank.getFreeSampleMemory() < 0)
     {
         MessageBoxes::errorBox ("Error_NoFreeMemoryToReceiveSample");
         return;
     }
 
-    runSession (std::make_unique<SampleReceive> (getCurrentSampleIndex()), commandId, true, CommandGui::fromMainWindow);
+    // The received sample replaces the slot's, so that memory counts too.
+    const int index = getCurrentSampleIndex();
+    const auto available = bank.getFreeSampleMemory() + bank.getSample (index).getMemorySize();
+    runSession (std::make_unique<SampleReceive> (index, available), commandId, true, CommandGui::fromMainWindow);
 }
 
 void ActionManager::receivePatternSet (int commandId)

@@ -107,7 +107,7 @@ TEST_F (SampleAudioActionsTest, ARateConversionCountsTheAudioItReplacedAndClears
     auto* action = new FsConvertAction (0, 24000);
     ASSERT_TRUE (record (TransactionNames::fsConvert, action));
     EXPECT_EQ (sample (0).getSampleRate(), 24000.0);
-    EXPECT_EQ (sample (0).getNumFrames(), 4000);
+    EXPECT_EQ (sample (0).getNumFrames(), 4001) << "4000 real frames of 7999 and the guard";
     EXPECT_EQ (selectionClears, 1);
     EXPECT_TRUE (notices.getSampleNotice (0));
     EXPECT_EQ (action->getSizeInUnits(), 2 * 2 * 8000 + (int) sizeof (FsConvertAction));

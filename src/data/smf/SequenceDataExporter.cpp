@@ -86,15 +86,18 @@ private:
 };
 
 // The track's opening: the pattern's name, the tempo and the keyboard-mode
-// sample as program.
+// sample as program (0 for a byte that names no sample, as the unset 0xFF).
 void writeTrackStart (SmfTrackWriter& track, const uint8_t* block, int part1Channel)
 {
+    const int keyboardSample = block[keyboardSampleOffset];
+    const int program = keyboardSample < SequenceData::numSamples ? keyboardSample : 0;
+
     uint8_t nameEvent[3 + nameLength] = { 0xFF, 0x03, nameLength };
     std::memcpy (nameEvent + 3, block + nameOffset, nameLength);
     track.writeEvent (nameEvent, 3 + nameLength);
 
     track.writeEvent ({ 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20 });   // 500000 microseconds per quarter note
-    track.writeEvent ({ 0xC0 | part1Channel, block[keyboardSampleOffset] & 0x7F });
+    track.writeEvent ({ 0xC0 | part1Channel, program });
 }
 
 // Converts the events from the first one up to the marker of the first

@@ -39,7 +39,11 @@ private:
 class SampleReceive : public SampleHeaderAndDataReceive
 {
 public:
-    explicit SampleReceive (int sampleIndex);
+    // availableBytes: the sample memory the received sample may take (the
+    // bank's free memory and what the slot's sample uses). A sample that
+    // needs more is refused with "Error_NoFreeMemoryToReceiveSample" once
+    // its header has come, before its audio is asked for.
+    explicit SampleReceive (int sampleIndex, juce::int64 availableBytes = SampleData::deviceSampleMemory);
 
     // The sample as received (the default sample for an empty slot), for a
     // caller without a received-data sink.
@@ -54,6 +58,7 @@ private:
     ParameterBlock receiveParameters (UsbAccess& access);
     void apply();
 
+    const juce::int64 availableBytes;
     SampleData received;
 };
 

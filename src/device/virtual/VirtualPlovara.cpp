@@ -183,6 +183,8 @@ void VirtualPlovara::reset()
     unplugRequested = false;
     unplugged = false;
     received.clear();
+    unreportedChange = false;
+    bankLeft = false;
 
     interpreter.reset();
     partialPacket = {};
@@ -225,16 +227,49 @@ bool VirtualPlovara::takeUnplugRequest()
 //==============================================================================
 void VirtualPlovara::receive (const void* data, size_t count)
 {
-    std::lock_guard<std::mutex> guard (lock);
-    const auto* bytes = static_cast<const uint8_t*> (data);
-
-    for (size_t used = 0; used < count && ! unplugged;)
+    bool writeCompleted = false;
     {
-        if (rawTarget != RawTarget::none)
-            receiveRawBytes (bytes + used, count - used, used);
-        else
-            receivePacketBytes (bytes + used, count - used, used);
+        std::lock_guard<std::mutex> guard (lock);
+        const auto* bytes = static_cast<const uint8_t*> (data);
+
+        for (size_t used = 0; used < count && ! unplugged;)
+        {
+            if (rawTarget != RawTarget::none)
+                receiveRawBytes (bytes + used, count - used, used);
+            else
+                receivePacketBytes (bytes + used, count - used, used);
+        }
+
+        writeCompleted = takeCompletedWrite();
     }
+
+    if (writeCompleted)
+    {
+        std::lock_guard<std::mutex> guard (listenerLock);
+
+        if (writeListener)
+            writeListener();
+    }
+}
+
+void VirtualPlovara::setWriteListener (std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> guard (listenerLock);
+    writeListener = std::move (listener);
+}
+
+// A change is whole once no item is arriving; in the bank dump mode only
+// once the bank has been left, so that a bank is told of once, not after
+// each of its items.
+bool VirtualPlovara::takeCompletedWrite()
+{
+    const bool completed = unreportedChange && rawTarget == RawTarget::none && (! dumpMode || bankLeft);
+
+    if (completed)
+        unreportedChange = false;
+
+    bankLeft = false;
+    return completed;
 }
 
 void VirtualPlovara::receivePacketBytes (const uint8_t* bytes, size_t count, size_t& used)
@@ -523,6 +558,7 @@ void VirtualPlovara::takeEffect (const SysExCommand& message)
 void VirtualPlovara::takeGlobalData (const SysExCommand& message)
 {
     copyStart (message.data, global.data(), globalImageSize);
+    unreportedChange = true;
     reply (writeSuccessCode (true));
 }
 
@@ -533,6 +569,8 @@ void VirtualPlovara::leaveDumpMode (const SysExCommand& message)
     // Option 0 keeps the dump mode for another bank.
     if (message.optionByte == 1)
         dumpMode = false;
+
+    bankLeft = true;
 
     reply (Id::bankDumpResult, [&] (SysExCommand& r) { r.bankNumber = result; });
 }
@@ -626,6 +664,7 @@ const VirtualPlovara::Bank& VirtualPlovara::addressedBank() const
 VirtualPlovara::Bank& VirtualPlovara::bankToChange (int index)
 {
     bankChanged[(size_t) index] = true;
+    unreportedChange = true;
     return banks[(size_t) index];
 }
 

@@ -98,6 +98,13 @@ public:
     // Bytes the program wrote to the write pipe.
     void receive (const void* bytes, size_t count);
 
+    // Told each time the device has taken a write whole: outside the bank
+    // dump mode once an item has changed its memory, in it once a bank has
+    // been left. It is called on the thread that wrote, without the
+    // device's lock; setting another listener (or none) waits for a call
+    // in progress to end.
+    void setWriteListener (std::function<void()> listener);
+
     // Back to a newly built device in everything but the attached output:
     // factory banks and global data, no faults, an empty log, nothing half
     // received. Cheaper than building a new one, whose banks all allocate.
@@ -152,6 +159,7 @@ private:
     void receivePacketBytes (const uint8_t* bytes, size_t count, size_t& used);
     void receiveRawBytes (const uint8_t* bytes, size_t count, size_t& used);
     void finishRawTransfer();
+    bool takeCompletedWrite();
     void handleMessage (const SysExCommand& message);
     bool isWrite (int id) const;
 
@@ -209,6 +217,13 @@ private:
     bool unplugRequested = false;
     bool unplugged = false;
     std::vector<SysExCommand> received;
+
+    // A change of the memory that no write listener was told of yet, and
+    // whether a bank dump was left since the listener was last told.
+    bool unreportedChange = false;
+    bool bankLeft = false;
+    std::mutex listenerLock;
+    std::function<void()> writeListener;
 
     UsbMidiInterpreter interpreter;
     std::array<uint8_t, 4> partialPacket {};
