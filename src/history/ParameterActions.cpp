@@ -47,7 +47,12 @@ bool EditSampleParameterAction::perform()
     oldValue = sample->getParameter (parameterId);
     sample->setParameter (parameterId, newValue);
     markModified();
-    tellDevice (newValue);
+
+    if (isSentAsParameterChange())
+        sendValue (newValue);
+    else
+        noticeMark = switchSampleNoticeOn (sampleIndex);
+
     refreshPlayer (sampleIndex);
     return true;
 }
@@ -61,19 +66,19 @@ bool EditSampleParameterAction::undo()
 
     sample->setParameter (parameterId, oldValue);
     restoreModified (savedModified);
-    tellDevice (oldValue);
+
+    if (isSentAsParameterChange())
+        sendValue (oldValue);
+    else
+        undoSampleNotice (sampleIndex, noticeMark);
+
     refreshPlayer (sampleIndex);
     return true;
 }
 
-void EditSampleParameterAction::tellDevice (int value) const
+void EditSampleParameterAction::sendValue (int value) const
 {
-    const int deviceParameter = deviceParameterFor (parameterId);
-
-    if (deviceParameter >= 0)
-        sendParameterChange (firstSampleBlock + sampleIndex, deviceParameter, value);
-    else
-        setSampleNotice (sampleIndex, true);
+    sendParameterChange (firstSampleBlock + sampleIndex, deviceParameterFor (parameterId), value);
 }
 
 //==============================================================================
