@@ -1,21 +1,12 @@
 #include "history/ParameterActions.h"
 
 #include "data/DataCenter.h"
-#include "prefs/PreferencesData.h"
 
 namespace
 {
 bool isSampleParameter (int id)
 {
     return id >= 0 && id < SampleData::numParameters;
-}
-
-// Whether the user lets single edits reach the device; off when the
-// preferences are not there.
-bool parameterChangesEnabled()
-{
-    auto* prefs = PreferencesData::getInstancePointer();
-    return prefs != nullptr && prefs->getFlag (PreferencesData::enableParameterChange);
 }
 }
 
@@ -252,11 +243,14 @@ bool EditEffectParameterAction::undo()
         const auto address = deviceAddress();
         sendParameterChange (address.group, address.index, oldValue);
     }
-    else if (parameterChangesEnabled())
+    else
     {
         // The old type's parameters and knobs all come back: the device
-        // needs the whole effect, not one parameter.
-        if (auto* context = ActionContext::getCurrent(); context != nullptr && context->transmitEffect)
+        // needs the whole effect, not one parameter. Like a parameter
+        // change, it is left out when it would not reach the device.
+        auto* context = ActionContext::getCurrent();
+        if (context != nullptr && context->transmitEffect && context->deviceTakesParameterChanges
+            && context->deviceTakesParameterChanges())
             context->transmitEffect();
     }
 
