@@ -56,6 +56,7 @@ TEST_F (BankItemOperationsTest, CutAndPasteMoveASampleInTwoUndoSteps)
     ASSERT_TRUE (operations.cutSample (4));
     EXPECT_EQ (sample (4).getNumFrames(), 0);
     EXPECT_EQ (history.getUndoDescription(), "CutSample");
+    EXPECT_TRUE (notices.getSampleNotice (4)) << "the device still holds the cut sample";
 
     // The clipboard holds one whole sample chunk: 16-bit stereo PCM of 300
     // frames after the chunk's fixed part.
@@ -75,7 +76,7 @@ TEST_F (BankItemOperationsTest, CutAndPasteMoveASampleInTwoUndoSteps)
     ASSERT_TRUE (history.undo());
     EXPECT_EQ (sample (4).getName(), "MOVED");
     EXPECT_TRUE (sameAudio (sample (4), moved));
-    EXPECT_FALSE (notices.getSampleNotice (4)) << "a cut sample stays without notice after its undo";
+    EXPECT_FALSE (notices.getSampleNotice (4)) << "the notice is back as the cut found it";
 }
 
 TEST_F (BankItemOperationsTest, ACutThatCannotReachTheClipboardKeepsTheSample)

@@ -157,17 +157,17 @@ TEST_F (SampleAudioActionsTest, TheHistoryDropsTheOldestConversionsBeyondItsUnit
     EXPECT_EQ (sample (1).getSampleRate(), 48000.0);
 }
 
-TEST_F (SampleAudioActionsTest, ClearingEmptiesTheSlotAndUndoKeepsTheNoticeOff)
+// The device keeps the cleared sample until the empty slot is sent.
+TEST_F (SampleAudioActionsTest, ClearingEmptiesTheSlotAndUndoPutsBackItsNotice)
 {
     fillDistinct (sample (9), 2, 500, 4, "CLEARME");
     const SampleData before (sample (9));
-    notices.setSampleNotice (9, true);
 
     ASSERT_TRUE (record (TransactionNames::clearSample, new ClearSampleAction (9)));
     EXPECT_EQ (sample (9).getNumFrames(), 0);
     EXPECT_EQ (sample (9).getName(), "INITSMPL");
     EXPECT_EQ (sample (9).getParameter (SampleData::level), SampleData::getParameterDefault (SampleData::level));
-    EXPECT_FALSE (notices.getSampleNotice (9));
+    EXPECT_TRUE (notices.getSampleNotice (9));
     EXPECT_EQ (selectionClears, 1);
     const SampleData cleared (sample (9));
 
@@ -180,6 +180,12 @@ TEST_F (SampleAudioActionsTest, ClearingEmptiesTheSlotAndUndoKeepsTheNoticeOff)
 
     ASSERT_TRUE (history.redo());
     EXPECT_TRUE (sameAudio (sample (9), cleared));
+    EXPECT_TRUE (notices.getSampleNotice (9));
+
+    // The empty slot transmitted: undo brings back what the device lacks.
+    notices.setSampleNotice (9, false);
+    ASSERT_TRUE (history.undo());
+    EXPECT_TRUE (notices.getSampleNotice (9));
 }
 
 TEST_F (SampleAudioActionsTest, DraggingSwapsAndUndoPutsBothBack)

@@ -179,11 +179,17 @@ void UsbSessionManager::setParameterChangeSettings (std::function<bool()> enable
     parameterChangeChannel = std::move (channel);
 }
 
+bool UsbSessionManager::takesParameterChanges() const
+{
+    const juce::ScopedLock guard (lock);
+    return ! isSessionRunning() && access != nullptr && access->isOpen() && parameterChangesEnabled();
+}
+
 void UsbSessionManager::sendParameterChange (int group, int index, int value)
 {
     const juce::ScopedLock guard (lock);
 
-    if (isSessionRunning() || access == nullptr || ! access->isOpen() || ! parameterChangesEnabled())
+    if (! takesParameterChanges())
         return;
 
     const int channel = parameterChangeChannel();

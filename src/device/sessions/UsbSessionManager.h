@@ -48,6 +48,11 @@ public:
     // Where parameter changes look whether they are wanted and on which
     // MIDI channel the device listens (the global data's channel).
     void setParameterChangeSettings (std::function<bool()> enabled, std::function<int()> channel);
+
+    // Whether a parameter change would go out now: the port is open, no
+    // session runs and the user lets single edits reach the device. Changes
+    // sent otherwise are dropped without a word.
+    bool takesParameterChanges() const;
     void sendParameterChange (int group, int index, int value);
 
     // Message thread only.

@@ -174,10 +174,13 @@ void Host::installActionContext()
     actionContext->dataCenter = dataCenter.get();
     actionContext->transmitNotices = &guiController->getTransmitNoticeManager();
     if (auto* sessions = getSessionManager())
+    {
         actionContext->sendParameterChange = [sessions] (int block, int parameter, int value)
         {
             sessions->sendParameterChange (block, parameter, value);
         };
+        actionContext->deviceTakesParameterChanges = [sessions] { return sessions->takesParameterChanges(); };
+    }
     actionContext->refreshPlayer = [this] (int index) { playerManager->reloadSample (index); };
     actionContext->clearWaveSelection = [this] { setWaveSelection ({}); };
     ActionContext::setCurrent (actionContext.get());

@@ -25,10 +25,8 @@ juce::String SamplePanParameterKnob::valueToText (double value) const
 
 double SamplePanParameterKnob::textToValue (const juce::String& text) const
 {
+    // Anything that names no side, an empty text too, is the centre.
     const auto typed = text.trim().toLowerCase();
-    if (typed.isEmpty())
-        return 0;
-
     const auto first = typed[0];
     int pan = centre;
 

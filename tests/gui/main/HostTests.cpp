@@ -10,7 +10,10 @@
 #include "data/AudioBuffer.h"
 #include "data/BankData.h"
 #include "data/DataCenter.h"
+#include "device/UsbSessionManager.h"
 #include "gui/main/MainWindow.h"
+#include "history/ParameterActions.h"
+#include "history/TransactionNames.h"
 #include "prefs/PreferencesData.h"
 #include "resources/CZQVResource.h"
 #include "resources/MessageBoxes.h"
@@ -143,6 +146,30 @@ TEST_F (HostTest, ASessionCommandKeepsTheProgramBusyUntilTheSessionEnds)
 
     ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return ! gui->isBusy(); }));
     EXPECT_EQ (gui->getSessionDialog(), nullptr);
+    EXPECT_TRUE (boxes.getShown().empty()) << boxes.getShown().front().key;
+    Host::releaseInstance();
+}
+
+// The whole effect that an undone type change sends goes where a knob's
+// change would: without a device it is left out without a word.
+TEST_F (HostTest, UndoingAnEffectTypeChangeWithoutADeviceSaysNothing)
+{
+    auto* host = Host::getInstance();
+    ScriptedMessageBoxes boxes;
+    const ScopedMessageBoxes scripted (boxes);
+    ASSERT_TRUE (host->createMainWindow());
+    ASSERT_FALSE (host->getSessionManager()->isPortOpen());
+
+    auto* history = host->getUndoManager();
+    history->beginNewTransaction (TransactionNames::editEffectParameter);
+    ASSERT_TRUE (history->perform (new EditEffectParameterAction (EditEffectParameterAction::effectType, 0, 5)));
+    ASSERT_TRUE (history->undo());
+
+    // A command invoked by undo runs after the current event.
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+    ASSERT_TRUE (TestSupport::dispatchUntil ([&delivered] { return delivered; }));
+    EXPECT_FALSE (host->getGuiController()->isBusy());
     EXPECT_TRUE (boxes.getShown().empty()) << boxes.getShown().front().key;
     Host::releaseInstance();
 }
