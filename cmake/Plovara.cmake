@@ -20,6 +20,10 @@ juce_add_binary_data(plovara_resource_files
   NAMESPACE PlovaraResources
   HEADER_NAME PlovaraResources.h
   SOURCES ${PLOVARA_RESOURCE_FILES})
+# The framework's rule makes the embedded files again only when the list of
+# files changes; a file that changed must make them again too.
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_plovara_resource_files/JuceLibraryCode/BinaryData1.cpp
+  APPEND DEPENDS ${PLOVARA_RESOURCE_FILES})
 
 # The core: everything that needs no window, one static library per folder of
 # src/ (plovara_app, plovara_data, ...). A folder's library links the
