@@ -45,6 +45,11 @@ constexpr uint8_t oldLevelTable[128] = {
 
 constexpr int sampleRates[4] = { 48000, 24000, 12000, 6000 };
 
+const char* const parameterKeys[SampleData::numParameters] = {
+    "pan", "level", "veloInt", "semitone", "tune", "decay", "release", "originalBpm",
+    "start", "end", "bpmSync", "loop", "reverse", "fxSw"
+};
+
 constexpr int sourceNameOffset = 32;
 constexpr int sourceNameBytes = 32;
 constexpr int maxSourceNameLength = 15;   // longer names keep 13 characters and ".."
@@ -135,6 +140,11 @@ int SampleData::getParameterMaximum (int index) const
 int SampleData::getParameterDefault (int index)
 {
     return parameterRanges[index].initial;
+}
+
+const char* SampleData::getParameterKey (int index)
+{
+    return parameterKeys[index];
 }
 
 void SampleData::setParameter (int index, int value)
@@ -279,14 +289,22 @@ namespace
 // one or two channels (all that the header can describe). The frame stride
 // is known at compile time and each value moves as one 16-bit word, which
 // lets the compiler convert whole vectors of frames.
-template <int channels>
+template <int channels, bool bigEndian>
 void encodeChannel (const float* in, uint8_t* out, int frames)
 {
     for (int f = 0; f < frames; ++f)
     {
-        const auto word = juce::ByteOrder::swapIfLittleEndian ((uint16_t) SampleData::encodeSampleValue (in[f]));
+        const auto value = (uint16_t) SampleData::encodeSampleValue (in[f]);
+        const auto word = bigEndian ? juce::ByteOrder::swapIfLittleEndian (value) : juce::ByteOrder::swapIfBigEndian (value);
         std::memcpy (out + f * channels * 2, &word, 2);
     }
+}
+
+template <int channels>
+void encodeChannel (const float* in, uint8_t* out, int frames, SampleData::PcmByteOrder order)
+{
+    order == SampleData::PcmByteOrder::bigEndian ? encodeChannel<channels, true> (in, out, frames)
+                                                 : encodeChannel<channels, false> (in, out, frames);
 }
 
 #if defined (__SSE2__)
@@ -313,7 +331,8 @@ __m128i bigEndianWords (__m128i words)
 // the frames encoded. The compiler interleaves two channels poorly, and the
 // conversion is a large part of the time a bank file takes; so it is for
 // decoding below.
-int encodeFrameVectors (const juce::AudioSampleBuffer& audio, int firstFrame, uint8_t* out, int frames)
+int encodeFrameVectors (const juce::AudioSampleBuffer& audio, int firstFrame, uint8_t* out, int frames,
+                        SampleData::PcmByteOrder order)
 {
     const int channels = audio.getNumChannels();
 
@@ -322,6 +341,8 @@ int encodeFrameVectors (const juce::AudioSampleBuffer& audio, int firstFrame, ui
 
     const float* left = audio.getReadPointer (0, firstFrame);
     const float* right = audio.getReadPointer (channels - 1, firstFrame);
+    const bool bigEndian = order == SampleData::PcmByteOrder::bigEndian;
+    const auto ordered = [bigEndian] (__m128i words) { return bigEndian ? bigEndianWords (words) : words; };
     int f = 0;
 
     for (; f + 8 <= frames; f += 8)
@@ -330,13 +351,13 @@ int encodeFrameVectors (const juce::AudioSampleBuffer& audio, int firstFrame, ui
 
         if (channels == 1)
         {
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 2), bigEndianWords (first));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 2), ordered (first));
         }
         else
         {
             const auto second = encodeEightValues (right + f);
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 4), bigEndianWords (_mm_unpacklo_epi16 (first, second)));
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 4 + 16), bigEndianWords (_mm_unpackhi_epi16 (first, second)));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 4), ordered (_mm_unpacklo_epi16 (first, second)));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + f * 4 + 16), ordered (_mm_unpackhi_epi16 (first, second)));
         }
     }
 
@@ -385,7 +406,7 @@ int decodeFrameVectors (const uint8_t* in, juce::AudioSampleBuffer& audio, int f
     return f;
 }
 #else
-int encodeFrameVectors (const juce::AudioSampleBuffer&, int, uint8_t*, int)
+int encodeFrameVectors (const juce::AudioSampleBuffer&, int, uint8_t*, int, SampleData::PcmByteOrder)
 {
     return 0;
 }
@@ -408,20 +429,20 @@ void decodeChannel (const uint8_t* in, float* out, int frames)
 }
 }
 
-int SampleData::encodePcm (uint8_t* dest, int capacity, int firstFrame) const
+int SampleData::encodePcm (uint8_t* dest, int capacity, int firstFrame, PcmByteOrder order) const
 {
     const int channels = getNumChannels();
     const int frameBytes = channels * 2;
     const int frames = juce::jlimit (0, std::max (0, getNumFrames() - firstFrame), capacity / std::max (1, frameBytes));
 
     // The frames after the last group of eight go one value at a time.
-    const int done = encodeFrameVectors (audio, firstFrame, dest, frames);
+    const int done = encodeFrameVectors (audio, firstFrame, dest, frames, order);
 
     for (int c = 0; c < channels; ++c)
     {
         const float* in = audio.getReadPointer (c, firstFrame) + done;
         auto* out = dest + done * frameBytes + c * 2;
-        channels == 1 ? encodeChannel<1> (in, out, frames - done) : encodeChannel<2> (in, out, frames - done);
+        channels == 1 ? encodeChannel<1> (in, out, frames - done, order) : encodeChannel<2> (in, out, frames - done, order);
     }
 
     return frames * frameBytes;

@@ -37,6 +37,9 @@ public:
     int getParameterMaximum (int index) const;
     static int getParameterDefault (int index);
 
+    // The parameter's name in files and reports: "pan", "level", ...
+    static const char* getParameterKey (int index);
+
     const juce::String& getName() const { return name; }
     void setName (const juce::String& newName);
     const juce::String& getSourceFileName() const { return sourceFileName; }
@@ -50,9 +53,14 @@ public:
     void buildHeader (uint8_t* header) const;
     int getPcmByteCount() const;
 
+    // Files and the device take 16-bit PCM big-endian; WAV files take it
+    // little-endian.
+    enum class PcmByteOrder { bigEndian, littleEndian };
+
     // Encodes whole frames from firstFrame on into dest, as many as fit in
     // capacity bytes; returns the bytes written.
-    int encodePcm (uint8_t* dest, int capacity, int firstFrame = 0) const;
+    int encodePcm (uint8_t* dest, int capacity, int firstFrame = 0,
+                   PcmByteOrder order = PcmByteOrder::bigEndian) const;
 
     // Sizes the audio from the header and decodes the whole frames among the
     // PCM bytes available; the rest stays silent. A count beyond both the
