@@ -9,11 +9,11 @@ constexpr double loadingShare = 0.99;   // of the whole progress
 }
 
 ThreadRunningSampleImporter::ThreadRunningSampleImporter (SampleData& targetSample, const juce::File& file,
-                                                          FreeMemoryQuery query)
+                                                          FreeMemoryQuery query, SampleImportExportManager::Formats formats)
     : ThreadRunningAction ("SampleImport"),
       target (targetSample),
       freeSampleMemory (std::move (query)),
-      importer (SampleImportExportManager::createImporterFor (file))
+      importer (SampleImportExportManager::createImporterFor (file, formats))
 {
     if (importer != nullptr)
         importer->setProgressCallback ([this] (int percent) { setProgress (percent * loadingShare * 0.01); });
