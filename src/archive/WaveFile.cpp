@@ -1,0 +1,113 @@
+#include "archive/WaveFile.h"
+
+#include "data/ByteFields.h"
+#include "data/SampleData.h"
+
+#include <cstring>
+
+namespace WaveFile
+{
+namespace
+{
+constexpr int formatChunkSize = 16;
+constexpr int samplerChunkSize = 60;
+constexpr int cueChunkSize = 52;
+constexpr int cuePointSize = 24;
+constexpr int pcmFormat = 1;
+constexpr int bitsPerSample = 16;
+// PCM goes out in blocks of up to this size, as the sample file writes it.
+constexpr int blockBytes = 1024 * 1024;
+
+// Writes the fields of a chunk one after the other.
+class ChunkBytes
+{
+public:
+    explicit ChunkBytes (uint8_t* start) : p (start) {}
+
+    ChunkBytes& id (const char* fourCharacters)
+    {
+        std::memcpy (p, fourCharacters, 4);
+        p += 4;
+        return *this;
+    }
+
+    ChunkBytes& u32 (int64_t value)
+    {
+        ByteFields::putLittleEndian32 (p, (int32_t) (uint32_t) value);
+        p += 4;
+        return *this;
+    }
+
+    ChunkBytes& u16 (int value)
+    {
+        ByteFields::putLittleEndian16 (p, value);
+        p += 2;
+        return *this;
+    }
+
+private:
+    uint8_t* p;
+};
+}
+
+int framesOf (const SampleData& sample)
+{
+    return std::max (0, sample.getNumFrames() - 1);
+}
+
+juce::MemoryBlock buildHeader (const SampleData& sample, double sampleRate, int unityNote)
+{
+    const int channels = sample.getNumChannels();
+    const int rate = juce::roundToInt (sampleRate);
+    const int64_t dataBytes = (int64_t) framesOf (sample) * channels * 2;
+    const int start = sample.getParameter (SampleData::start);
+    const int end = sample.getParameter (SampleData::end);
+
+    juce::MemoryBlock header ((size_t) headerSize);
+    ChunkBytes (static_cast<uint8_t*> (header.getData()))
+        .id ("RIFF").u32 (headerSize - 8 + dataBytes).id ("WAVE")
+        .id ("fmt ").u32 (formatChunkSize)
+            .u16 (pcmFormat).u16 (channels).u32 (rate).u32 (rate * channels * 2).u16 (channels * 2).u16 (bitsPerSample)
+        .id ("smpl").u32 (samplerChunkSize)
+            .u32 (0).u32 (0).u32 (juce::roundToInt (1.0e9 / rate)).u32 (unityNote).u32 (0).u32 (0).u32 (0)
+            .u32 (1).u32 (0)
+            .u32 (0).u32 (0).u32 (start).u32 (end).u32 (0).u32 (0)
+        .id ("cue ").u32 (cueChunkSize)
+            .u32 (2)
+            .u32 (1).u32 (start).id ("data").u32 (0).u32 (0).u32 (start)
+            .u32 (2).u32 (end).id ("data").u32 (0).u32 (0).u32 (end)
+        .id ("data").u32 (dataBytes);
+
+    static_assert (12 + 8 + formatChunkSize + 8 + samplerChunkSize + 8 + cueChunkSize + 8 == headerSize);
+    static_assert (cueChunkSize == 4 + 2 * cuePointSize);
+    return header;
+}
+
+bool write (const SampleData& sample, double sampleRate, int unityNote, juce::OutputStream& out,
+            const std::function<void (int)>& written)
+{
+    const auto header = buildHeader (sample, sampleRate, unityNote);
+
+    if (! out.write (header.getData(), header.getSize()))
+        return false;
+
+    const int frameBytes = sample.getNumChannels() * 2;
+    const int frames = framesOf (sample);
+    const int framesPerBlock = std::min (blockBytes / frameBytes, std::max (frames, 1));
+    juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
+
+    for (int frame = 0; frame < frames; frame += framesPerBlock)
+    {
+        const int count = std::min (framesPerBlock, frames - frame);
+        const int bytes = sample.encodePcm (block.get(), count * frameBytes, frame, SampleData::PcmByteOrder::littleEndian);
+
+        if (! out.write (block.get(), (size_t) bytes))
+            return false;
+
+        if (written)
+            written (bytes);
+    }
+
+    return true;
+}
+}
