@@ -372,7 +372,8 @@ __m128 decodeFourValues (__m128i values)
 
 // Decodes whole groups of eight frames into the frames from firstFrame on;
 // returns the frames decoded.
-int decodeFrameVectors (const uint8_t* in, juce::AudioSampleBuffer& audio, int firstFrame, int frames)
+int decodeFrameVectors (const uint8_t* in, juce::AudioSampleBuffer& audio, int firstFrame, int frames,
+                        SampleData::PcmByteOrder order)
 {
     const int channels = audio.getNumChannels();
 
@@ -381,11 +382,13 @@ int decodeFrameVectors (const uint8_t* in, juce::AudioSampleBuffer& audio, int f
 
     float* left = audio.getWritePointer (0, firstFrame);
     float* right = audio.getWritePointer (channels - 1, firstFrame);
+    const bool bigEndian = order == SampleData::PcmByteOrder::bigEndian;
+    const auto ordered = [bigEndian] (__m128i words) { return bigEndian ? bigEndianWords (words) : words; };
     int f = 0;
 
     for (; f + 8 <= frames; f += 8)
     {
-        const auto first = bigEndianWords (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + f * channels * 2)));
+        const auto first = ordered (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + f * channels * 2)));
 
         if (channels == 1)
         {
@@ -395,7 +398,7 @@ int decodeFrameVectors (const uint8_t* in, juce::AudioSampleBuffer& audio, int f
         else
         {
             // Each 32-bit lane holds a frame: the left value low, the right high.
-            const auto second = bigEndianWords (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + f * 4 + 16)));
+            const auto second = ordered (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + f * 4 + 16)));
             _mm_storeu_ps (left + f, decodeFourValues (_mm_srai_epi32 (_mm_slli_epi32 (first, 16), 16)));
             _mm_storeu_ps (left + f + 4, decodeFourValues (_mm_srai_epi32 (_mm_slli_epi32 (second, 16), 16)));
             _mm_storeu_ps (right + f, decodeFourValues (_mm_srai_epi32 (first, 16)));
@@ -411,21 +414,29 @@ int encodeFrameVectors (const juce::AudioSampleBuffer&, int, uint8_t*, int, Samp
     return 0;
 }
 
-int decodeFrameVectors (const uint8_t*, juce::AudioSampleBuffer&, int, int)
+int decodeFrameVectors (const uint8_t*, juce::AudioSampleBuffer&, int, int, SampleData::PcmByteOrder)
 {
     return 0;
 }
 #endif
 
-template <int channels>
+template <int channels, bool bigEndian>
 void decodeChannel (const uint8_t* in, float* out, int frames)
 {
     for (int f = 0; f < frames; ++f)
     {
         uint16_t word;
         std::memcpy (&word, in + f * channels * 2, 2);
-        out[f] = SampleData::decodeSampleValue ((int16_t) juce::ByteOrder::swapIfLittleEndian (word));
+        const auto value = bigEndian ? juce::ByteOrder::swapIfLittleEndian (word) : juce::ByteOrder::swapIfBigEndian (word);
+        out[f] = SampleData::decodeSampleValue ((int16_t) value);
     }
+}
+
+template <int channels>
+void decodeChannel (const uint8_t* in, float* out, int frames, SampleData::PcmByteOrder order)
+{
+    order == SampleData::PcmByteOrder::bigEndian ? decodeChannel<channels, true> (in, out, frames)
+                                                 : decodeChannel<channels, false> (in, out, frames);
 }
 }
 
@@ -478,18 +489,18 @@ int SampleData::takeHeader (const uint8_t* header, juce::int64 pcmBytesAvailable
     return (int) std::min<juce::int64> (frames, std::max<juce::int64> (0, pcmBytesAvailable) / (channels * 2));
 }
 
-void SampleData::decodePcm (const uint8_t* pcm, int firstFrame, int frames)
+void SampleData::decodePcm (const uint8_t* pcm, int firstFrame, int frames, PcmByteOrder order)
 {
     const int channels = getNumChannels();
 
     // The frames after the last group of eight go one value at a time.
-    const int done = decodeFrameVectors (pcm, audio, firstFrame, frames);
+    const int done = decodeFrameVectors (pcm, audio, firstFrame, frames, order);
 
     for (int c = 0; c < channels; ++c)
     {
         const auto* in = pcm + done * channels * 2 + c * 2;
         auto* out = audio.getWritePointer (c, firstFrame) + done;
-        channels == 1 ? decodeChannel<1> (in, out, frames - done) : decodeChannel<2> (in, out, frames - done);
+        channels == 1 ? decodeChannel<1> (in, out, frames - done, order) : decodeChannel<2> (in, out, frames - done, order);
     }
 }
 

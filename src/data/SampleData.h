@@ -69,6 +69,10 @@ public:
     void decodeHeaderAndPcm (const uint8_t* header, const uint8_t* pcm, juce::int64 pcmBytesAvailable,
                              bool reclampParameters);
 
+    // Decodes whole frames of 16-bit PCM (channel 0 first in each frame)
+    // into the audio from firstFrame on, which must hold them.
+    void decodePcm (const uint8_t* pcm, int firstFrame, int frames, PcmByteOrder order = PcmByteOrder::bigEndian);
+
     static int32_t pcmByteCountOfHeader (const uint8_t* header);
     static double sampleRateOfHeader (const uint8_t* header);
     static int channelsOfHeader (const uint8_t* header);
@@ -100,7 +104,6 @@ private:
     // audio (see decodeHeaderAndPcm) without clearing it; returns the frames
     // to decode. The caller decodes them and silences the frames after them.
     int takeHeader (const uint8_t* header, juce::int64 pcmBytesAvailable);
-    void decodePcm (const uint8_t* pcm, int firstFrame, int frames);
     void silenceFramesFrom (int firstFrame);
     static void upgradeParameterBlock (uint8_t* block, int formatVersion);
 
