@@ -1,9 +1,9 @@
 #include "archive/BankFolder.h"
 
-#include "app/FileReplacement.h"
 #include "archive/ArchiveError.h"
 #include "archive/BankJson.h"
 #include "archive/FolderNames.h"
+#include "archive/StagedFolder.h"
 #include "archive/WaveFile.h"
 #include "audio/io/ThreadRunningSampleImporter.h"
 #include "data/SequenceBlockLayout.h"
@@ -19,14 +19,10 @@ namespace
 constexpr juce::int64 unitsPerFile = 4096;
 constexpr int firstNote = 60;   // the key of slot 0, C3
 
-// Files of the folder are complete when the folder is put in place; the
-// folder's publishing flushes them to the disk all at once.
 void writeFile (const juce::File& file, const std::function<bool (juce::OutputStream&)>& content)
 {
-    const auto result = FileReplacement::write (file, content, FileReplacement::Durability::temporary);
-
-    if (! result)
-        throw ArchiveError (result.errorKey, file.getFileName());
+    if (const auto failure = StagedFolder::writeFile (file, content); failure.isNotEmpty())
+        throw ArchiveError (failure, file.getFileName());
 }
 
 juce::int64 audioUnits (const BankData& bank)
@@ -102,6 +98,26 @@ juce::File findAudioFile (const juce::File& folder, const juce::String& name)
     return {};
 }
 
+// A file changed outside is imported as if it stood alone in its bank; the
+// message key of a failure, or empty.
+juce::String importAudio (const juce::File& file, SampleData& imported, WorkMeter& meter)
+{
+    ThreadRunningSampleImporter job (imported, file, [] { return SampleDataFsConverter::bankSampleMemory; },
+                                     SampleImportExportManager::Formats::alsoCompressed);
+    {
+        const WorkMeter::StopRoute route (meter, [&job] { job.cancel(); });
+        job.run();
+    }
+    meter.checkpoint();
+
+    if (job.hasSucceeded())
+        return {};
+
+    // A file of no audio format at all has no status of its own.
+    const auto status = job.getStatusText();
+    return status.isNotEmpty() ? status : juce::String ("Error_FileUnsupportedFormat");
+}
+
 void readSample (const SampleRecord& record, const juce::File& folder, SampleData& sample,
                  WorkMeter& meter, FileWarnings& warnings)
 {
@@ -123,25 +139,20 @@ void readSample (const SampleRecord& record, const juce::File& folder, SampleDat
         return;
     }
 
-    // Each sample is imported as if it stood alone in its bank.
     SampleData imported;
-    ThreadRunningSampleImporter job (imported, file, [] { return SampleDataFsConverter::bankSampleMemory; },
-                                     SampleImportExportManager::Formats::alsoCompressed);
-    {
-        const WorkMeter::StopRoute route (meter, [&job] { job.cancel(); });
-        job.run();
-    }
-    meter.checkpoint();
+    bool unchanged = WaveFile::readAsWritten (file, record.channels, record.sampleRate, record.frames, imported);
 
-    if (! job.hasSucceeded())
+    if (! unchanged)
     {
-        warnings.push_back ({ file.getFileName(), job.getStatusText() });
-        return;
+        const auto failure = importAudio (file, imported, meter);
+
+        if (failure.isNotEmpty())
+            return warnings.push_back ({ file.getFileName(), failure });
+
+        unchanged = record.matches (imported);
     }
 
     // Audio as it was written gets back its guard frame and its points.
-    const bool unchanged = record.matches (imported);
-
     if (unchanged)
         record.putGuardFrame (imported);
 

@@ -154,9 +154,11 @@ PatternRecord patternFromJson (const JsonFields& json)
 
 juce::String jsonText (const juce::var& json)
 {
-    // The framework ends lines in "\r\n"; strings hold no line breaks of
-    // their own (they are escaped), so every "\r\n" is one.
-    return juce::JSON::toString (json, false).replace ("\r\n", "\n") + "\n";
+    juce::MemoryOutputStream text;
+    text.setNewLineString ("\n");
+    juce::JSON::writeToStream (text, json, false);
+    text << "\n";
+    return text.toUTF8();
 }
 
 juce::String toText (const BankRecord& bank)

@@ -62,8 +62,11 @@ void SampleRecord::putGuardFrame (SampleData& sample) const
     if (sample.getNumFrames() == 0)
         return;
 
-    for (int c = 0; c < sample.getNumChannels() && c < (int) guardFrame.size(); ++c)
-        sample.getAudio().setSample (c, sample.getNumFrames() - 1, SampleData::decodeSampleValue ((int16_t) guardFrame[(size_t) c]));
+    for (int c = 0; c < sample.getNumChannels(); ++c)
+    {
+        const int value = c < (int) guardFrame.size() ? guardFrame[(size_t) c] : 0;
+        sample.getAudio().setSample (c, sample.getNumFrames() - 1, SampleData::decodeSampleValue ((int16_t) value));
+    }
 }
 
 PatternRecord PatternRecord::of (const SequenceData& pattern, const juce::String& file)

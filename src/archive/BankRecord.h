@@ -31,7 +31,8 @@ struct SampleRecord
     // that its guard frame and points still fit.
     bool matches (const SampleData& sample) const;
 
-    // Writes the guard frame's values into the sample's last frame.
+    // Writes the guard frame's values (silence where there are none) into
+    // the sample's last frame.
     void putGuardFrame (SampleData& sample) const;
 };
 

@@ -24,6 +24,12 @@ public:
     bool isReady() const { return ready; }
     const juce::File& getFolder() const { return staging; }
 
+    // Writes a new file of the folder, checking every write and the final
+    // size, and lets the system start to put it on the disk while the next
+    // file is made (publish waits for all of them). The message key of a
+    // failure, or empty.
+    static juce::String writeFile (const juce::File& file, const std::function<bool (juce::OutputStream&)>& content);
+
     // Flushes every file to the disk, then makes the target out of them: a
     // target that does not exist becomes the folder as a whole; in one that
     // does, the files written replace files of their names and nothing

@@ -15,8 +15,10 @@ constexpr int cueChunkSize = 52;
 constexpr int cuePointSize = 24;
 constexpr int pcmFormat = 1;
 constexpr int bitsPerSample = 16;
-// PCM goes out in blocks of up to this size, as the sample file writes it.
+// PCM goes out in blocks of up to this size, as the sample file writes it,
+// and comes in in blocks small enough to stay in the processor's cache.
 constexpr int blockBytes = 1024 * 1024;
+constexpr int readBlockBytes = 64 * 1024;
 
 // Writes the fields of a chunk one after the other.
 class ChunkBytes
@@ -109,5 +111,79 @@ bool write (const SampleData& sample, double sampleRate, int unityNote, juce::Ou
     }
 
     return true;
+}
+
+namespace
+{
+bool hasId (const uint8_t* bytes, const char* id)
+{
+    return std::memcmp (bytes, id, 4) == 0;
+}
+
+bool readPcm (juce::InputStream& in, int channels, int frames, SampleData& sample)
+{
+    const int frameBytes = channels * 2;
+    const int framesPerBlock = std::max (1, std::min (readBlockBytes / frameBytes, frames));
+    juce::HeapBlock<uint8_t> block ((size_t) (framesPerBlock * frameBytes));
+
+    for (int frame = 0; frame < frames; frame += framesPerBlock)
+    {
+        const int count = std::min (framesPerBlock, frames - frame);
+
+        if (in.read (block.get(), count * frameBytes) != count * frameBytes)
+            return false;
+
+        sample.decodePcm (block.get(), frame, count, SampleData::PcmByteOrder::littleEndian);
+    }
+
+    return true;
+}
+}
+
+bool readAsWritten (const juce::File& file, int channels, int sampleRate, int frames, SampleData& sample)
+{
+    juce::FileInputStream in (file);
+    uint8_t header[12];
+
+    if (frames < 1 || ! in.openedOk() || in.read (header, 12) != 12 || ! hasId (header, "RIFF") || ! hasId (header + 8, "WAVE"))
+        return false;
+
+    const int64_t dataBytes = (int64_t) (frames - 1) * channels * 2;
+    bool formatFits = false;
+
+    for (uint8_t chunk[8]; in.read (chunk, 8) == 8;)
+    {
+        const auto size = (int64_t) (uint32_t) ByteFields::getLittleEndian32 (chunk + 4);
+
+        if (hasId (chunk, "fmt "))
+        {
+            uint8_t format[formatChunkSize];
+
+            if (size < formatChunkSize || in.read (format, formatChunkSize) != formatChunkSize)
+                return false;
+
+            formatFits = ByteFields::getLittleEndianU16 (format) == pcmFormat
+                      && ByteFields::getLittleEndianU16 (format + 2) == channels
+                      && ByteFields::getLittleEndian32 (format + 4) == sampleRate
+                      && ByteFields::getLittleEndianU16 (format + 12) == channels * 2
+                      && ByteFields::getLittleEndianU16 (format + 14) == bitsPerSample;
+
+            in.skipNextBytes (size - formatChunkSize + (size & 1));
+        }
+        else if (hasId (chunk, "data"))
+        {
+            if (! formatFits || size != dataBytes || size > in.getNumBytesRemaining())
+                return false;
+
+            sample.resizeToOverwrite (channels, frames, sampleRate);
+            return readPcm (in, channels, frames - 1, sample);
+        }
+        else
+        {
+            in.skipNextBytes (size + (size & 1));
+        }
+    }
+
+    return false;
 }
 }

@@ -30,4 +30,11 @@ namespace WaveFile
     // `written` hears the PCM bytes of every block as it goes.
     bool write (const SampleData& sample, double sampleRate, int unityNote, juce::OutputStream& out,
                 const std::function<void (int bytes)>& written = {});
+
+    // Reads a file as write() makes it for audio of this shape: 16-bit PCM
+    // of these channels and rate, frames - 1 frames (chunks other than the
+    // format and the audio are passed over). The sample takes `frames`
+    // frames at the rate; the last, the guard frame, is left to the caller.
+    // False for any other file, which is then read as any audio file is.
+    bool readAsWritten (const juce::File& file, int channels, int sampleRate, int frames, SampleData& sample);
 }

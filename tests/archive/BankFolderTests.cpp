@@ -119,6 +119,8 @@ TEST_F (BankFolderTest, FilesChangedOutsideAreImportedAndMissingOnesLeaveTheirSl
                                            AudioTestFiles::constant (0.25f), 24));
     folder.getChildFile ("02 C#3 SND_1.wav").deleteFile();
     folder.getChildFile ("03 D3 SND_2.wav").replaceWithText ("not audio");
+    folder.getChildFile ("04 D#3 SND_3.wav").deleteFile();
+    ASSERT_TRUE (AudioTestFiles::writeAiff (folder.getChildFile ("04 D#3 SND_3.aif"), 6000.0, 2, 42, AudioTestFiles::constant (0.5f)));
     SequenceData replaced;
     fillWithNotes (replaced, "NEWBEAT ", 48);
     juce::MemoryBlock smf;
@@ -151,6 +153,12 @@ TEST_F (BankFolderTest, FilesChangedOutsideAreImportedAndMissingOnesLeaveTheirSl
         EXPECT_EQ (back->getSample (slot).getNumFrames(), 0);
         EXPECT_EQ (back->getSample (slot).getName(), "INITSMPL");
     }
+
+    // An AIFF in place of a WAV of the same length keeps the slot's points.
+    const auto& aiff = back->getSample (3);
+    EXPECT_EQ (aiff.getAudio().getSample (1, 10), 0.5f);
+    EXPECT_EQ (aiff.getParameter (SampleData::start), 2);
+    EXPECT_EQ (aiff.getParameter (SampleData::end), 5);
 
     EXPECT_EQ (back->getPattern (0)->getName(), "NEWBEAT");
     EXPECT_TRUE (back->getPattern (5)->getBlock() == SequenceData::createInitialPattern());
