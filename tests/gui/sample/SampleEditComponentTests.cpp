@@ -323,12 +323,12 @@ TEST_F (SampleEditComponentTest, AFolderDroppedOnAKeyIsImportedAsAKitFromThatKey
     EXPECT_EQ (bench.sample (5).getName(), "TOM 1");
     EXPECT_EQ (bench.sample (6).getName(), "TOM 2");
 
-    // From the desktop onto the key of slot 10.
+    // From the desktop onto the key of slot 10: the names stay unique in the bank.
     EXPECT_TRUE (page->isInterestedInFileDrag ({ kit.getFullPathName() }));
     const auto onKey = page->getLocalPoint (&keyboard(), keyboard().getRectangleForKey (70).getCentre().toInt());
     page->filesDropped ({ kit.getFullPathName() }, onKey.x, onKey.y);
     DialogTestSupport::deliverPosted();
-    EXPECT_EQ (bench.sample (10).getName(), "TOM 1");
+    EXPECT_EQ (bench.sample (10).getName(), "TOM 1-2");
     EXPECT_EQ (bench.history.getUndoDescription(), "ImportKit");
 }
 
