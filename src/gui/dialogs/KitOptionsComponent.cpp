@@ -30,10 +30,12 @@ KitOptionsComponent::KitOptionsComponent (KitOptions& kitOptions)
 
     okButton.setButtonText (CZQVResource::text ("Button_Ok"));
     okButton.onClick = [this] { close (1); };
+    okButton.addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
     addAndMakeVisible (okButton);
 
     cancelButton.setButtonText (CZQVResource::text ("Button_Cancel"));
     cancelButton.onClick = [this] { close (0); };
+    cancelButton.addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
     addAndMakeVisible (cancelButton);
 
     setSize (contentWidth, contentHeight);
