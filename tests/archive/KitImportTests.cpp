@@ -68,6 +68,7 @@ TEST_F (KitImportTest, SoundsGoOnConsecutiveKeysInNaturalOrderNamedAfterTheirFil
     }
 
     EXPECT_EQ (bank.getSample (6).getSourceFileName(), "kick 10");
+    EXPECT_EQ (bank.getSample (7).getNumFrames(), 4801) << "a compressed file is read whole";
     EXPECT_EQ (bank.getSample (8).getNumFrames(), 0) << "only the readable files take keys";
 }
 
