@@ -53,7 +53,8 @@ plovara_core_library(audio USES data)
 plovara_core_library(history USES audio prefs)
 plovara_core_library(device USES data)
 plovara_core_library(files USES history)
-plovara_core_library(commands USES device files)
+plovara_core_library(archive USES files)
+plovara_core_library(commands USES device archive)
 
 # The program's version, for the editor, its about box and the tool.
 target_compile_definitions(plovara_app PUBLIC PLOVARA_VERSION="${PROJECT_VERSION}")

@@ -20,16 +20,6 @@ juce::String sha256Hex (const void* data, size_t size)
 
 namespace
 {
-const char* const parameterKeys[SampleData::numParameters] = {
-    "pan", "level", "veloInt", "semitone", "tune", "decay", "release", "originalBpm",
-    "start", "end", "bpmSync", "loop", "reverse", "fxSw"
-};
-
-const char* const globalFieldKeys[GlobalData::numFields] = {
-    "metronome", "memoryProtect", "lcdBacklight", "audioInMode", "patternChange", "globalMidiChannel",
-    "keyboardMidiChannel", "localControl", "midiRouting", "midiClock", "audioInLevel", "startTrim", "endTrim"
-};
-
 juce::String pcmSha256 (const SampleData& sample)
 {
     // Hash the bytes exactly as the chunk stores them, a block at a time.
@@ -51,7 +41,7 @@ juce::DynamicObject::Ptr sample (const SampleData& s)
 {
     juce::DynamicObject::Ptr parameters (new juce::DynamicObject());
     for (int i = 0; i < SampleData::numParameters; ++i)
-        parameters->setProperty (parameterKeys[i], s.getParameter (i));
+        parameters->setProperty (SampleData::getParameterKey (i), s.getParameter (i));
 
     juce::DynamicObject::Ptr object (new juce::DynamicObject());
     object->setProperty ("name", s.getName());
@@ -103,7 +93,7 @@ juce::DynamicObject::Ptr global (const GlobalData& g)
 {
     juce::DynamicObject::Ptr fields (new juce::DynamicObject());
     for (int i = 0; i < GlobalData::numFields; ++i)
-        fields->setProperty (globalFieldKeys[i], g.getField (i));
+        fields->setProperty (GlobalData::getFieldKey (i), g.getField (i));
 
     juce::DynamicObject::Ptr object (new juce::DynamicObject());
     object->setProperty ("image", juce::String::toHexString (g.getImage().data(), (int) g.getImage().size(), 0));

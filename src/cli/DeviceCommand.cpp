@@ -4,6 +4,7 @@
 #include "app/Exception.h"
 #include "cli/Describe.h"
 #include "cli/InterruptCatcher.h"
+#include "cli/ProgressBar.h"
 #include "data/Data.h"
 #include "data/DataFile.h"
 #include "device/sessions/DeviceConnection.h"
@@ -12,7 +13,6 @@
 
 #include <atomic>
 #include <ostream>
-#include <unistd.h>
 
 namespace DeviceCommand
 {
@@ -20,46 +20,6 @@ namespace
 {
 // The string table's text for a job the user cancelled.
 const juce::String cancelledKey ("ThreadRunningSampleImporter_Canceled");
-
-// A bar of the session's progress with its status line, redrawn in place.
-class ProgressBar
-{
-public:
-    explicit ProgressBar (std::ostream& stream)
-        : out (stream), shown (isatty (STDERR_FILENO) != 0)
-    {
-    }
-
-    ~ProgressBar()
-    {
-        if (drawn)
-            out << std::endl;
-    }
-
-    void show (double fraction, const juce::String& status)
-    {
-        const int filled = juce::roundToInt (juce::jlimit (0.0, 1.0, fraction) * barWidth);
-        const auto percent = juce::String (juce::roundToInt (fraction * 100.0)).paddedLeft (' ', 3);
-        const auto line = "[" + juce::String::repeatedString ("#", filled) + juce::String::repeatedString ("-", barWidth - filled)
-                        + "] " + percent + "% " + status;
-
-        if (! shown || line == lastLine)
-            return;
-
-        // Spaces wipe what a longer line left behind.
-        out << "\r" << line.paddedRight (' ', lastLine.length()).toStdString() << std::flush;
-        lastLine = line;
-        drawn = true;
-    }
-
-private:
-    static constexpr int barWidth = 30;
-
-    std::ostream& out;
-    const bool shown;
-    bool drawn = false;
-    juce::String lastLine;
-};
 
 // The session's own report of its end; the manager relays it too, but only
 // through the message loop.

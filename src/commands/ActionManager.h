@@ -70,7 +70,7 @@ private:
     static const CommandRecord commandTable[];
     static const CommandRecord* findRecord (int commandId);
 
-    // The text of a command's name key; empty for ids outside 1 to 66.
+    // The text of a command's name key; empty for ids that are no command.
     static juce::String getTableName (int commandId);
     static int editTargetCommand (int commandId, int page);
     juce::String getCommandName (int commandId) const;
@@ -118,6 +118,7 @@ private:
 
     // Files
     void fileCommand (int commandId);
+    void archiveCommand (int commandId);
     void initSample (int);
     void quit (int);
 

@@ -2,6 +2,7 @@
 
 #include "app/MessageEngine.h"
 #include "app/MessageIds.h"
+#include "archive/ArchiveCommands.h"
 #include "commands/CommandIds.h"
 #include "data/CZQVClipboard.h"
 #include "data/DataCenter.h"
@@ -40,6 +41,22 @@ void ActionManager::fileCommand (int commandId)
         case CommandIds::exportSmf:        files->exportSmf (pattern); break;
         case CommandIds::loadGlobal:       files->loadGlobalData(); break;
         case CommandIds::saveGlobal:       files->saveGlobalData(); break;
+        default: break;
+    }
+}
+
+// Banks as folders of open files, and folders of sounds as kits.
+void ActionManager::archiveCommand (int commandId)
+{
+    auto* archive = context.getArchiveCommands();
+    if (archive == nullptr)
+        return;
+
+    switch (commandId)
+    {
+        case CommandIds::exportBankFolder: archive->exportBank(); break;
+        case CommandIds::importBankFolder: archive->importBank(); break;
+        case CommandIds::importKit:        archive->importKit(); break;
         default: break;
     }
 }

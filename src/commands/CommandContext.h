@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+class ArchiveCommands;
 class AudioPlayerManager;
 class DataCenter;
 class FileManager;
@@ -75,6 +76,7 @@ public:
     virtual AudioPlayerManager* getPlayerManager() const = 0;
     virtual UsbSessionManager* getSessionManager() const = 0;
     virtual FileManager* getFileManager() const = 0;
+    virtual ArchiveCommands* getArchiveCommands() const = 0;
     virtual CommandGui* getCommandGui() const = 0;
 
     // The banks the bank memory window chose for a receive and for a write.

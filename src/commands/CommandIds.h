@@ -72,8 +72,11 @@ namespace CommandIds
         preferences,
         about,
         quit,
+        exportBankFolder,
+        importBankFolder,
+        importKit,
 
         first = newBank,
-        last = quit
+        last = importKit
     };
 }

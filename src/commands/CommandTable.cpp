@@ -89,6 +89,9 @@ const ActionManager::CommandRecord ActionManager::commandTable[] =
     { "Command_Name_Preferences",               edit,          ',', ctrl,      &ActionManager::showPreferences },
     { "Command_Name_About",                     help,          0,   none,      &ActionManager::showAbout },
     { "Command_Name_Quit",                      help,          'q', ctrl,      &ActionManager::quit },
+    { "Command_Name_ExportBankFolder",          file,          0,   none,      &ActionManager::archiveCommand },
+    { "Command_Name_ImportBankFolder",          file,          0,   none,      &ActionManager::archiveCommand },
+    { "Command_Name_ImportKit",                 edit,          0,   none,      &ActionManager::archiveCommand },
 };
 
 const ActionManager::CommandRecord* ActionManager::findRecord (int commandId)

@@ -31,6 +31,11 @@ constexpr FieldLayout fieldLayouts[GlobalData::numFields] = {
     { 5, 0, 7, 4 },     // End Trim
 };
 
+const char* const fieldKeys[GlobalData::numFields] = {
+    "metronome", "memoryProtect", "lcdBacklight", "audioInMode", "patternChange", "globalMidiChannel",
+    "keyboardMidiChannel", "localControl", "midiRouting", "midiClock", "audioInLevel", "startTrim", "endTrim"
+};
+
 bool isField (int index)
 {
     return index >= 0 && index < GlobalData::numFields;
@@ -68,6 +73,43 @@ void GlobalData::setField (int index, uint8_t* image, int value)
 int GlobalData::getFieldMaximum (int index)
 {
     return isField (index) ? fieldLayouts[index].maximum : 0;
+}
+
+int GlobalData::getFieldMask (int index)
+{
+    return isField (index) ? fieldLayouts[index].mask : 0;
+}
+
+const char* GlobalData::getFieldKey (int index)
+{
+    return isField (index) ? fieldKeys[index] : "";
+}
+
+juce::StringArray GlobalData::getValueTexts (int index)
+{
+    switch (index)
+    {
+        case metronome:           return { "Off", "Rec 0", "Rec 1", "Rec 2", "On" };
+        case memoryProtect:       return { "Off", "On" };
+        case lcdBacklight:        return { "Off", "Auto", "On" };
+        case audioInMode:         return { "L/Mono", "Stereo" };
+        case patternChange:       return { "Pattern End", "Bar Line" };
+        case localControl:        return { "Off", "On" };
+        case midiRouting:         return { "USB+MIDI", "USB", "MIDI" };
+        case midiClock:           return { "Auto", "Internal", "External USB", "External MIDI" };
+        case audioInLevel:        return { "+0dB", "+6dB", "+12dB" };
+        case startTrim:           return { "Off", "50ms", "100ms", "150ms", "200ms" };
+        case endTrim:             return { "Off", "10ms", "30ms", "50ms", "100ms" };
+        case globalMidiChannel:
+        case keyboardMidiChannel:
+        {
+            juce::StringArray channels;
+            for (int channel = 1; channel <= 16; ++channel)
+                channels.add (juce::String (channel));
+            return channels;
+        }
+        default:                  return {};
+    }
 }
 
 void GlobalData::setImage (const void* data, size_t size)

@@ -51,6 +51,15 @@ public:
     // The largest value the global page offers for the field.
     static int getFieldMaximum (int index);
 
+    // The largest value the field's bits hold.
+    static int getFieldMask (int index);
+
+    // The field's name in files and reports: "metronome", "memoryProtect", ...
+    static const char* getFieldKey (int index);
+
+    // The texts of the values the global page offers, from 0 up.
+    static juce::StringArray getValueTexts (int index);
+
     int getField (int index) const { return getField (index, image.data()); }
     void setField (int index, int value) { setField (index, image.data(), value); }
 

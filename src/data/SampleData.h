@@ -34,6 +34,9 @@ public:
     int getParameterMaximum (int index) const;
     static int getParameterDefault (int index);
 
+    // The parameter's name in files and reports: "pan", "level", ...
+    static const char* getParameterKey (int index);
+
     const juce::String& getName() const { return name; }
     void setName (const juce::String& newName);
     const juce::String& getSourceFileName() const { return sourceFileName; }

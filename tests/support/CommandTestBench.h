@@ -7,6 +7,7 @@
 #include "app/MessageEngine.h"
 #include "app/SingletonReference.h"
 #include "app/TransmitNoticeManager.h"
+#include "archive/ArchiveCommands.h"
 #include "audio/io/ActionRunner.h"
 #include "audio/playback/AudioPlayerManager.h"
 #include "commands/ActionManager.h"
@@ -131,6 +132,7 @@ namespace CommandTestSupport
         AudioPlayerManager* getPlayerManager() const override { return players.get(); }
         UsbSessionManager* getSessionManager() const override { return &device.getManager(); }
         FileManager* getFileManager() const override { return files.get(); }
+        ArchiveCommands* getArchiveCommands() const override { return archive.get(); }
         ReceiveBankSelectionState* getReceiveSelection() const override { return &receiveSelection; }
         WriteBankSelectionState* getWriteSelection() const override { return &writeSelection; }
         CommandGui* getCommandGui() const override { return guiPresent ? &gui : nullptr; }
@@ -174,6 +176,9 @@ namespace CommandTestSupport
         ScriptedFileChoosers choosers { std::make_unique<GuiBusyFlag> (gui) };
         BlockingActionRunner importRunner;
         std::unique_ptr<FileManager> files;
+        // The answer of the kit options question: as preset, unless a test says otherwise.
+        std::function<bool (KitOptions&)> kitOptionsAnswer = [] (KitOptions&) { return true; };
+        std::unique_ptr<ArchiveCommands> archive;
         mutable ReceiveBankSelectionState receiveSelection;
         mutable WriteBankSelectionState writeSelection;
         int currentPattern = 0;

@@ -5,6 +5,7 @@
 #include "files/FileManager.h"
 #include "gui/bankmemory/BankMemoryWindow.h"
 #include "gui/bankmemory/MultipleFileSelectorComponent.h"
+#include "gui/dialogs/KitOptionsComponent.h"
 #include "gui/dialogs/UsbSessionDialog.h"
 #include "gui/dialogs/WriteWarningComponent.h"
 #include "gui/main/MainWindow.h"
@@ -200,6 +201,19 @@ bool GuiController::chooseReceiveFolder (ReceiveBankSelectionState& selection)
     setBusy (true);
     const int result = TempDialogWithNoCloseButton::runModal (CZQVResource::text ("Command_Name_BankMemoryReceiveBank"),
                                                               selector, mainWindow.get());
+    setBusy (false);
+    return result == 1;
+}
+
+bool GuiController::chooseKitOptions (KitOptions& options)
+{
+    if (isBusy())
+        return false;
+
+    KitOptionsComponent dialog (options);
+    setBusy (true);
+    const int result = TempDialogWithNoCloseButton::runModal (CZQVResource::text ("Command_Name_ImportKit"),
+                                                              dialog, mainWindow.get());
     setBusy (false);
     return result == 1;
 }

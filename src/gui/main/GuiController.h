@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TransmitNoticeManager.h"
+#include "archive/KitOptions.h"
 #include "commands/CommandContext.h"
 #include "gui/main/MainWindow.h"
 
@@ -76,6 +77,9 @@ public:
 
     // Through the current message boxes.
     OverwriteAnswer askOverwrite (const juce::File& file) override;
+
+    // The options of a kit import (KitOptionsComponent), modal; true for OK.
+    bool chooseKitOptions (KitOptions& options);
 
 private:
     class ControllerBusyFlag;

@@ -16,40 +16,21 @@ struct GlobalEditPage::Row
     juce::Rectangle<int> labelBounds;
     juce::Rectangle<int> boxBounds;
     int field;
-    juce::StringArray values;
 };
 
-namespace
-{
-juce::StringArray midiChannels()
-{
-    juce::StringArray channels;
-    for (int channel = 1; channel <= 16; ++channel)
-        channels.add (juce::String (channel));
-    return channels;
-}
-}
-
 const GlobalEditPage::Row GlobalEditPage::rows[] = {
-    { "Metronome",             { 27, 33, 141, 24 },  { 168, 32, 96, 24 },  GlobalData::metronome,
-      { "Off", "Rec 0", "Rec 1", "Rec 2", "On" } },
-    { "LCD Backlight mode",    { 27, 73, 141, 24 },  { 168, 72, 96, 24 },  GlobalData::lcdBacklight, { "Off", "Auto", "On" } },
-    { "Audio in mode",         { 27, 113, 141, 25 }, { 168, 112, 96, 24 }, GlobalData::audioInMode, { "L/Mono", "Stereo" } },
-    { "Pattern change mode",   { 27, 153, 141, 24 }, { 168, 152, 96, 24 }, GlobalData::patternChange,
-      { "Pattern End", "Bar Line" } },
-    { "Audio in level",        { 27, 193, 141, 24 }, { 168, 192, 96, 24 }, GlobalData::audioInLevel,
-      { "+0dB", "+6dB", "+12dB" } },
-    { "Start trim",            { 27, 273, 157, 24 }, { 168, 272, 96, 24 }, GlobalData::startTrim,
-      { "Off", "50ms", "100ms", "150ms", "200ms" } },
-    { "End trim",              { 27, 313, 157, 24 }, { 168, 312, 96, 24 }, GlobalData::endTrim,
-      { "Off", "10ms", "30ms", "50ms", "100ms" } },
-    { "Global MIDI channel",   { 315, 33, 157, 24 }, { 472, 32, 96, 24 },  GlobalData::globalMidiChannel, midiChannels() },
-    { "Keyboard MIDI channel", { 315, 73, 157, 24 }, { 472, 72, 96, 24 },  GlobalData::keyboardMidiChannel, midiChannels() },
-    { "MIDI Local control",    { 315, 113, 157, 24 }, { 472, 112, 96, 24 }, GlobalData::localControl, { "Off", "On" } },
-    { "MIDI Routing",          { 315, 153, 157, 24 }, { 472, 152, 96, 24 }, GlobalData::midiRouting,
-      { "USB+MIDI", "USB", "MIDI" } },
-    { "MIDI Clock",            { 315, 193, 157, 24 }, { 472, 192, 96, 24 }, GlobalData::midiClock,
-      { "Auto", "Internal", "External USB", "External MIDI" } },
+    { "Metronome",             { 27, 33, 141, 24 },  { 168, 32, 96, 24 },  GlobalData::metronome },
+    { "LCD Backlight mode",    { 27, 73, 141, 24 },  { 168, 72, 96, 24 },  GlobalData::lcdBacklight },
+    { "Audio in mode",         { 27, 113, 141, 25 }, { 168, 112, 96, 24 }, GlobalData::audioInMode },
+    { "Pattern change mode",   { 27, 153, 141, 24 }, { 168, 152, 96, 24 }, GlobalData::patternChange },
+    { "Audio in level",        { 27, 193, 141, 24 }, { 168, 192, 96, 24 }, GlobalData::audioInLevel },
+    { "Start trim",            { 27, 273, 157, 24 }, { 168, 272, 96, 24 }, GlobalData::startTrim },
+    { "End trim",              { 27, 313, 157, 24 }, { 168, 312, 96, 24 }, GlobalData::endTrim },
+    { "Global MIDI channel",   { 315, 33, 157, 24 }, { 472, 32, 96, 24 },  GlobalData::globalMidiChannel },
+    { "Keyboard MIDI channel", { 315, 73, 157, 24 }, { 472, 72, 96, 24 },  GlobalData::keyboardMidiChannel },
+    { "MIDI Local control",    { 315, 113, 157, 24 }, { 472, 112, 96, 24 }, GlobalData::localControl },
+    { "MIDI Routing",          { 315, 153, 157, 24 }, { 472, 152, 96, 24 }, GlobalData::midiRouting },
+    { "MIDI Clock",            { 315, 193, 157, 24 }, { 472, 192, 96, 24 }, GlobalData::midiClock },
 };
 
 GlobalEditPage::GlobalEditPage (CommandContext& commandContext, juce::ApplicationCommandManager& commandManager)
@@ -65,7 +46,7 @@ GlobalEditPage::GlobalEditPage (CommandContext& commandContext, juce::Applicatio
     {
         auto& box = *boxes.emplace_back (std::make_unique<CustomComboBox> (rows[i].label));
         styleValueBox (box);
-        box.addItemList (rows[i].values, 1);
+        box.addItemList (GlobalData::getValueTexts (rows[i].field), 1);
         box.setBounds (rows[i].boxBounds);
         box.onChange = [this, i] { choose (i); };
         // The device's routing is shown but not changed here.

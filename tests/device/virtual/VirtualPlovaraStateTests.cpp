@@ -2,9 +2,9 @@
 
 #include "app/Exception.h"
 #include "data/SequenceData.h"
-#include "device/DeviceConnection.h"
-#include "device/DeviceMessages.h"
-#include "device/DirectUsbAccess.h"
+#include "device/sessions/DeviceConnection.h"
+#include "device/protocol/DeviceMessages.h"
+#include "device/transport/DirectUsbAccess.h"
 #include "device/virtual/VirtualPlovaraState.h"
 #include "device/virtual/VirtualUsbBus.h"
 

@@ -10,7 +10,7 @@
 #include "data/AudioBuffer.h"
 #include "data/BankData.h"
 #include "data/DataCenter.h"
-#include "device/UsbSessionManager.h"
+#include "device/sessions/UsbSessionManager.h"
 #include "gui/main/MainWindow.h"
 #include "history/ParameterActions.h"
 #include "history/TransactionNames.h"
@@ -118,7 +118,7 @@ TEST_F (HostTest, RegistersTheCommandsWithTheirKeysAndMenus)
     auto* commands = host->getCommandManager();
 
     EXPECT_NE (commands->getCommandForID (CommandIds::quit), nullptr);
-    EXPECT_EQ (commands->getNumCommands(), 66);
+    EXPECT_EQ (commands->getNumCommands(), 69);
     EXPECT_TRUE (commands->getKeyMappings()->containsMapping (CommandIds::undo,
                                                                juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
     ASSERT_NE (host->getMenuBarManager(), nullptr);
