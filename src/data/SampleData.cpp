@@ -638,6 +638,15 @@ SampleSet::SampleSet()
         addChild (std::make_unique<SampleData>());
 }
 
+juce::String SampleSet::keyName (int index)
+{
+    static const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    constexpr int firstNote = 48;
+
+    const int note = firstNote + juce::jlimit (0, numSamples - 1, index);
+    return juce::String (noteNames[note % 12]) + juce::String (note / 12 - 1);
+}
+
 SampleData& SampleSet::getSample (int index) const
 {
     return static_cast<SampleData&> (getChild (index));

@@ -112,6 +112,11 @@ public:
     SampleSet();
 
     SampleData& getSample (int index) const;
+
+    // The key a sample sits on: sample 0 is C3 (note 48), sample 35 B5;
+    // sharps as "C#3". Indices outside 0 to 35 are held to that range.
+    static juce::String keyName (int index);
+
     int getCurrentSampleIndex() const { return currentIndex; }
     void setCurrentSampleIndex (int index);
     juce::int64 getMemoryUsed() const;
