@@ -13,7 +13,7 @@ endfunction()
 
 # Everything that needs no window: the folders of the core. No file in them
 # may include a graphics or GUI header of the framework (see tools/check-headless-core).
-set(PLOVARA_CORE_FOLDERS app audio commands data device files history prefs resources)
+set(PLOVARA_CORE_FOLDERS app audio commands compare data device files history prefs resources)
 plovara_sources(PLOVARA_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src ${PLOVARA_CORE_FOLDERS})
 
 # Windows, pages, menus, fonts and images, and the objects that own them.
