@@ -23,8 +23,9 @@ void EffectReceive::transfer (UsbAccess& access)
     DeviceMessages::copyReplyData (reply, image.data(), image.size());
     received.setImage (image);
 
-    performUndoable (std::make_unique<SetNewEffectAction> (image), TransactionNames::receiveEffect,
-                     [] { MessageEngine::broadcast (MessageIds::dataChanged); });
+    if (appliesToEditBank)
+        performUndoable (std::make_unique<SetNewEffectAction> (image), TransactionNames::receiveEffect,
+                         [] { MessageEngine::broadcast (MessageIds::dataChanged); });
 
     setProgress (1.0);
     settle (access);

@@ -12,11 +12,16 @@ public:
     // manager.
     const EffectData& getReceivedEffect() const noexcept { return received; }
 
+    // Keeps the effect for the caller only, also where the program's undo
+    // manager would put it into the edited bank: a read for a comparison.
+    void keepForCaller() noexcept { appliesToEditBank = false; }
+
 protected:
     void transfer (UsbAccess& access) override;
 
 private:
     EffectData received;
+    bool appliesToEditBank = true;
 };
 
 // Writes a bank's effect to the device's current bank.

@@ -71,7 +71,9 @@ void SampleReceive::transfer (UsbAccess& access)
         received.parseParameterBlock (block.data());
     }
 
-    apply();
+    if (appliesToEditBank)
+        apply();
+
     setProgress (1.0);
 }
 

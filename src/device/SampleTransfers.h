@@ -44,6 +44,10 @@ public:
     // caller without the program's undo manager.
     const SampleData& getReceivedSample() const noexcept { return received; }
 
+    // Keeps the sample for the caller only, also where the program's undo
+    // manager would put it into the edited bank: a read for a comparison.
+    void keepForCaller() noexcept { appliesToEditBank = false; }
+
 protected:
     void transfer (UsbAccess& access) override;
 
@@ -54,6 +58,7 @@ private:
     void apply();
 
     SampleData received;
+    bool appliesToEditBank = true;
 };
 
 // Receives header and audio of sample i straight into a target inside a
