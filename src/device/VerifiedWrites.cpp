@@ -8,6 +8,7 @@
 #include "device/BankWrite.h"
 #include "device/EffectTransfers.h"
 #include "device/GlobalTransfers.h"
+#include "device/ItemsWrite.h"
 #include "device/MultiBankReceive.h"
 #include "device/MultiBankWrite.h"
 #include "device/PatternSetTransfer.h"
@@ -114,6 +115,45 @@ std::unique_ptr<VerifiedWrite> ofBank (std::unique_ptr<BankWrite> write, const B
             Comparison out;
             comparer.compareBanks (written, back.getReceivedBank(), bankOfNumber (bankNumber), out);
             return out;
+        }, std::move (textOf));
+}
+
+namespace
+{
+bool isAmong (const ItemPlace& place, const ItemsWrite::Items& items)
+{
+    const auto contains = [] (const std::vector<int>& indices, int index)
+    {
+        return std::find (indices.begin(), indices.end(), index) != indices.end();
+    };
+
+    switch (place.kind)
+    {
+        case ItemPlace::Kind::bankParameters: return items.bankParameters;
+        case ItemPlace::Kind::sample:         return contains (items.samples, place.index);
+        case ItemPlace::Kind::pattern:        return contains (items.patterns, place.index);
+        case ItemPlace::Kind::effect:         return items.effect;
+        case ItemPlace::Kind::globalData:     return false;
+    }
+    return false;
+}
+}
+
+std::unique_ptr<VerifiedWrite> ofItems (std::unique_ptr<ItemsWrite> write, const BankData& written, TextOf textOf)
+{
+    const auto items = write->getItems();
+
+    return verified<BankReceive> (std::move (write), std::make_unique<BankReceive> (BankTransferSession::currentBank),
+        [&written, items] (const DataComparer& comparer, BankReceive& back)
+        {
+            Comparison all, ofTheItems;
+            comparer.compareBanks (written, back.getReceivedBank(), ItemPlace::noBank, all);
+
+            for (auto& difference : all)
+                if (isAmong (difference.place, items))
+                    ofTheItems.add (difference);
+
+            return ofTheItems;
         }, std::move (textOf));
 }
 

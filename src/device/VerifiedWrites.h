@@ -11,6 +11,7 @@ class EffectData;
 class EffectWrite;
 class GlobalData;
 class GlobalWrite;
+class ItemsWrite;
 class SampleData;
 class SampleWrite;
 class SelectedBankWrite;
@@ -36,6 +37,10 @@ namespace VerifiedWrites
 
     // The bank the write goes to (the current bank, or A to H) is read back.
     std::unique_ptr<VerifiedWrite> ofBank (std::unique_ptr<BankWrite> write, const BankData& written, TextOf textOf);
+
+    // Chosen items of a bank written to the current bank: the current bank
+    // is read back and only those items count.
+    std::unique_ptr<VerifiedWrite> ofItems (std::unique_ptr<ItemsWrite> write, const BankData& written, TextOf textOf);
 
     // The whole device memory, or the chosen banks of it.
     std::unique_ptr<VerifiedWrite> ofAllBanks (std::unique_ptr<AllBankWrite> write, const AllData& written, TextOf textOf);
