@@ -72,8 +72,11 @@ namespace CommandIds
         preferences,
         about,
         quit,
+        compareWithDevice,
+        compareWithFile,
+        bankMemoryShowDifferences,
 
         first = newBank,
-        last = quit
+        last = bankMemoryShowDifferences
     };
 }
