@@ -2,6 +2,7 @@
 #include "SideBySide.h"
 #include "compare/BackupFileReader.h"
 #include "compare/DataComparer.h"
+#include "compare/DifferenceText.h"
 #include "data/AllData.h"
 #include "data/DataFile.h"
 #include "resources/StringTable.h"
@@ -77,7 +78,8 @@ void diffBoth (const TwoBackups& files, const DataComparer& comparer)
     comparer.compareBackups (a, b, comparison);
 
     if (comparison.size() != 1)
-        throw std::runtime_error ("the backups should differ in one sample");
+        throw std::runtime_error ("the backups should differ in one sample:\n"
+                                  + DifferenceText::report (comparison, [] (const juce::String& key) { return key; }).toStdString());
 }
 }
 

@@ -83,8 +83,10 @@ bool isSame (const AudioBuffer& a, const AudioBuffer& b)
         || a.getSampleRate() != b.getSampleRate())
         return false;
 
-    // The same identity is the same audio.
-    return a.getBufferId() == b.getBufferId() || scanFrames (a, b, a.getNumFrames(), true).different == 0;
+    // The same identity is the same audio; 0 is no identity (without the
+    // identity manager every buffer has it).
+    const bool sameIdentity = a.getBufferId() != 0 && a.getBufferId() == b.getBufferId();
+    return sameIdentity || scanFrames (a, b, a.getNumFrames(), true).different == 0;
 }
 
 AudioDifference compare (const AudioBuffer& a, const AudioBuffer& b)

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "compare/AudioComparer.h"
 #include "compare/DataComparer.h"
 #include "compare/DifferenceText.h"
 #include "data/BankData.h"
@@ -160,6 +161,20 @@ TEST_F (Compared, AudioOfAnotherLengthRateOrShape)
     ASSERT_EQ (rate.size(), 1);
     EXPECT_TRUE (rate[0].audio.framesEqual());
     EXPECT_EQ (rate[0].audio.rateB, 24000.0);
+}
+
+// Without the identity manager every buffer has identity 0, which says
+// nothing about the audio.
+TEST (AudioComparer, AudioWithoutIdentityIsComparedByItsValues)
+{
+    SampleData a, b;
+    fillRamp (a, 100, 0.0f);
+    fillRamp (b, 100, 0.5f);
+    ASSERT_EQ (a.getBufferId(), 0);
+    ASSERT_EQ (b.getBufferId(), 0);
+
+    EXPECT_FALSE (AudioComparer::isSame (a, b));
+    EXPECT_EQ (AudioComparer::compare (a, b).differentFrames, 100);
 }
 
 TEST_F (Compared, PatternsByLengthKeyboardSampleAndMeasures)
