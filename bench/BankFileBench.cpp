@@ -1,8 +1,9 @@
-#include "FullBank.h"
-#include "PeakMemory.h"
 #include "app/FileReplacement.h"
 #include "data/AllData.h"
 #include "data/DataFile.h"
+#include "FullBank.h"
+#include "PeakMemory.h"
+#include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +66,9 @@ juce::MemoryBlock bytesOfAFullBanksSize()
     FullBank::fill (bank);
     return juce::MemoryBlock ((size_t) bank.getChunkSize(), true);
 }
+
+using SideBySide::Stopwatch;
+using SideBySide::releaseFreedMemory;
 }
 
 // Writing a full bank to a file and reading it back.

@@ -1,7 +1,8 @@
-#include "FullBank.h"
 #include "archive/FolderExportJob.h"
 #include "archive/FolderImportJob.h"
 #include "data/DataFile.h"
+#include "FullBank.h"
+#include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 static void BM_FolderOverBankFile (benchmark::State& state)
 {
     using namespace FullBank;
+    using namespace SideBySide;
 
     BankData bank;
     fill (bank);

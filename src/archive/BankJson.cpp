@@ -6,6 +6,7 @@
 #include "archive/JsonFields.h"
 #include "data/NameField.h"
 #include "data/SampleKeys.h"
+#include "data/SampleParameterTexts.h"
 
 namespace BankJson
 {
@@ -23,7 +24,7 @@ juce::var sampleToJson (const SampleRecord& sample, int slot)
     juce::DynamicObject::Ptr parameters (new juce::DynamicObject());
 
     for (int i = 0; i < SampleData::numParameters; ++i)
-        parameters->setProperty (SampleData::getParameterKey (i), sample.parameters[(size_t) i]);
+        parameters->setProperty (SampleParameterTexts::key (i), sample.parameters[(size_t) i]);
 
     juce::DynamicObject::Ptr object (new juce::DynamicObject());
     object->setProperty ("key", SampleKeys::keyName (slot));
@@ -97,7 +98,7 @@ void readParameters (const JsonFields& parameters, SampleRecord& sample)
     for (auto& name : parameters.getNames())
     {
         int index = 0;
-        while (index < SampleData::numParameters && name != SampleData::getParameterKey (index))
+        while (index < SampleData::numParameters && name != SampleParameterTexts::key (index))
             ++index;
 
         if (index == SampleData::numParameters)

@@ -1,8 +1,8 @@
 #include "archive/GlobalJson.h"
 
-#include "archive/JsonFields.h"
 #include "archive/FolderNames.h"
 #include "archive/FormatHeader.h"
+#include "archive/JsonFields.h"
 
 namespace GlobalJson
 {
@@ -28,7 +28,7 @@ juce::var toJson (const GlobalData::Image& image)
         const int value = GlobalData::getField (field, image.data());
         juce::DynamicObject::Ptr setting (new juce::DynamicObject());
         setting->setProperty ("value", value);
-        setting->setProperty ("text", GlobalData::getValueTexts (field)[value]);
+        setting->setProperty ("text", GlobalData::getFieldValueText (field, value));
         settings->setProperty (GlobalData::getFieldKey (field), setting.get());
     }
 

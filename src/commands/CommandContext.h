@@ -4,8 +4,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 class ArchiveCommands;
 class AudioPlayerManager;
+class ComparisonModel;
 class DataCenter;
 class FileManager;
 class ReceiveBankSelectionState;
@@ -48,6 +51,10 @@ public:
     // message or the update message, with or without the box that turns the
     // warning off. Modal; true only for OK.
     virtual bool confirmWriting (bool writeMessage, bool showDontConfirmBox) = 0;
+
+    // The compare window, showing the model's differences; a window that is
+    // up shows the new comparison instead of its own.
+    virtual void showComparison (std::unique_ptr<ComparisonModel> model) = 0;
 
     // The multiple-file selector: the folder and the file-name prefix for
     // banks received into files, stored into the selection. True for OK.

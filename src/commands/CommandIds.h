@@ -75,8 +75,11 @@ namespace CommandIds
         exportBankFolder,
         importBankFolder,
         importKit,
+        compareWithDevice,
+        compareWithFile,
+        bankMemoryShowDifferences,
 
         first = newBank,
-        last = importKit
+        last = bankMemoryShowDifferences
     };
 }

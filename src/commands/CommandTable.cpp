@@ -92,6 +92,9 @@ const ActionManager::CommandRecord ActionManager::commandTable[] =
     { "Command_Name_ExportBankFolder",          file,          0,   none,      &ActionManager::archiveCommand },
     { "Command_Name_ImportBankFolder",          file,          0,   none,      &ActionManager::archiveCommand },
     { "Command_Name_ImportKit",                 edit,          0,   none,      &ActionManager::archiveCommand },
+    { "Command_Name_CompareWithDevice",         communication, 0,   none,      &ActionManager::compareWithDevice },
+    { "Command_Name_CompareWithFile",           file,          0,   none,      &ActionManager::compareWithFile },
+    { "Command_Name_BankMemoryShowDifferences", bankMemory,    0,   none,      &ActionManager::showBackupDifferences },
 };
 
 const ActionManager::CommandRecord* ActionManager::findRecord (int commandId)

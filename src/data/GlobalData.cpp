@@ -31,14 +31,44 @@ constexpr FieldLayout fieldLayouts[GlobalData::numFields] = {
     { 5, 0, 7, 4 },     // End Trim
 };
 
-const char* const fieldKeys[GlobalData::numFields] = {
-    "metronome", "memoryProtect", "lcdBacklight", "audioInMode", "patternChange", "globalMidiChannel",
-    "keyboardMidiChannel", "localControl", "midiRouting", "midiClock", "audioInLevel", "startTrim", "endTrim"
-};
-
 bool isField (int index)
 {
     return index >= 0 && index < GlobalData::numFields;
+}
+
+juce::StringArray midiChannels()
+{
+    juce::StringArray channels;
+    for (int channel = 1; channel <= 16; ++channel)
+        channels.add (juce::String (channel));
+    return channels;
+}
+
+struct FieldTexts
+{
+    const char* key;
+    const char* name;
+    juce::StringArray values;
+};
+
+const FieldTexts& fieldTexts (int index)
+{
+    static const FieldTexts texts[GlobalData::numFields] = {
+        { "metronome",           "Metronome",             { "Off", "Rec 0", "Rec 1", "Rec 2", "On" } },
+        { "memoryProtect",       "Memory protect",        { "Off", "On" } },
+        { "lcdBacklight",        "LCD Backlight mode",    { "Off", "Auto", "On" } },
+        { "audioInMode",         "Audio in mode",         { "L/Mono", "Stereo" } },
+        { "patternChange",       "Pattern change mode",   { "Pattern End", "Bar Line" } },
+        { "globalMidiChannel",   "Global MIDI channel",   midiChannels() },
+        { "keyboardMidiChannel", "Keyboard MIDI channel", midiChannels() },
+        { "localControl",        "MIDI Local control",    { "Off", "On" } },
+        { "midiRouting",         "MIDI Routing",          { "USB+MIDI", "USB", "MIDI" } },
+        { "midiClock",           "MIDI Clock",            { "Auto", "Internal", "External USB", "External MIDI" } },
+        { "audioInLevel",        "Audio in level",        { "+0dB", "+6dB", "+12dB" } },
+        { "startTrim",           "Start trim",            { "Off", "50ms", "100ms", "150ms", "200ms" } },
+        { "endTrim",             "End trim",              { "Off", "10ms", "30ms", "50ms", "100ms" } },
+    };
+    return texts[index];
 }
 }
 
@@ -80,36 +110,25 @@ int GlobalData::getFieldMask (int index)
     return isField (index) ? fieldLayouts[index].mask : 0;
 }
 
-const char* GlobalData::getFieldKey (int index)
+juce::String GlobalData::getFieldName (int index)
 {
-    return isField (index) ? fieldKeys[index] : "";
+    return isField (index) ? juce::String (fieldTexts (index).name) : juce::String();
 }
 
-juce::StringArray GlobalData::getValueTexts (int index)
+juce::String GlobalData::getFieldKey (int index)
 {
-    switch (index)
-    {
-        case metronome:           return { "Off", "Rec 0", "Rec 1", "Rec 2", "On" };
-        case memoryProtect:       return { "Off", "On" };
-        case lcdBacklight:        return { "Off", "Auto", "On" };
-        case audioInMode:         return { "L/Mono", "Stereo" };
-        case patternChange:       return { "Pattern End", "Bar Line" };
-        case localControl:        return { "Off", "On" };
-        case midiRouting:         return { "USB+MIDI", "USB", "MIDI" };
-        case midiClock:           return { "Auto", "Internal", "External USB", "External MIDI" };
-        case audioInLevel:        return { "+0dB", "+6dB", "+12dB" };
-        case startTrim:           return { "Off", "50ms", "100ms", "150ms", "200ms" };
-        case endTrim:             return { "Off", "10ms", "30ms", "50ms", "100ms" };
-        case globalMidiChannel:
-        case keyboardMidiChannel:
-        {
-            juce::StringArray channels;
-            for (int channel = 1; channel <= 16; ++channel)
-                channels.add (juce::String (channel));
-            return channels;
-        }
-        default:                  return {};
-    }
+    return isField (index) ? juce::String (fieldTexts (index).key) : juce::String();
+}
+
+juce::StringArray GlobalData::getFieldValueTexts (int index)
+{
+    return isField (index) ? fieldTexts (index).values : juce::StringArray();
+}
+
+juce::String GlobalData::getFieldValueText (int index, int value)
+{
+    const auto values = getFieldValueTexts (index);
+    return juce::isPositiveAndBelow (value, values.size()) ? values[value] : juce::String (value);
 }
 
 void GlobalData::setImage (const void* data, size_t size)

@@ -25,11 +25,6 @@ constexpr Range parameterRanges[SampleData::numParameters] = {
     { 0, 1, 0 },         // Fx SW
 };
 
-const char* const parameterKeys[SampleData::numParameters] = {
-    "pan", "level", "veloInt", "semitone", "tune", "decay", "release", "originalBpm",
-    "start", "end", "bpmSync", "loop", "reverse", "fxSw"
-};
-
 constexpr int maxSourceNameLength = 15;   // longer names keep 13 characters and ".."
 }
 
@@ -61,11 +56,6 @@ int SampleData::getParameterMaximum (int index) const
 int SampleData::getParameterDefault (int index)
 {
     return parameterRanges[index].initial;
-}
-
-const char* SampleData::getParameterKey (int index)
-{
-    return parameterKeys[index];
 }
 
 void SampleData::setParameter (int index, int value)

@@ -34,9 +34,6 @@ public:
     int getParameterMaximum (int index) const;
     static int getParameterDefault (int index);
 
-    // The parameter's name in files and reports: "pan", "level", ...
-    static const char* getParameterKey (int index);
-
     const juce::String& getName() const { return name; }
     void setName (const juce::String& newName);
     const juce::String& getSourceFileName() const { return sourceFileName; }
@@ -85,6 +82,7 @@ public:
     SampleSet();
 
     SampleData& getSample (int index) const;
+
     int getCurrentSampleIndex() const { return currentIndex; }
     void setCurrentSampleIndex (int index);
     juce::int64 getMemoryUsed() const;

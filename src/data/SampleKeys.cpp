@@ -10,6 +10,7 @@ const char* const pitchNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G
 
 juce::String keyName (int slot)
 {
+    slot = juce::jlimit (0, numKeys - 1, slot);
     return juce::String (pitchNames[slot % 12]) + juce::String (firstOctave + slot / 12);
 }
 

@@ -8,7 +8,8 @@ namespace SampleKeys
 {
     constexpr int numKeys = 36;
 
-    // "C3" for 0, "C#3" for 1, ... "B5" for 35.
+    // "C3" for 0, "C#3" for 1, ... "B5" for 35; other slots are held to
+    // that range.
     juce::String keyName (int slot);
 
     // The slot of a key name (either case), or -1 when the text names none.

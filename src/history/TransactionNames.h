@@ -31,6 +31,7 @@ namespace TransactionNames
     inline const juce::String receiveEffect         { "ReceiveEffect" };
     inline const juce::String receiveSequence       { "ReceiveSequence" };
     inline const juce::String importKit             { "ImportKit" };
+    inline const juce::String receiveComparedItems  { "ReceiveComparedItems" };
 
     // The string-table key of a transaction's menu text.
     inline juce::String menuTextKey (const juce::String& name) { return "UndoableAction_" + name; }

@@ -26,12 +26,12 @@ void recordStep (juce::UndoManager& history, const juce::String& transactionName
 }
 }
 
-TEST_F (ActionManagerTest, DescribesSixtyNineCommandsWithNamesAndCategories)
+TEST_F (ActionManagerTest, DescribesEveryCommandWithNamesAndCategories)
 {
     const auto commands = ActionManager::getAllCommands();
-    ASSERT_EQ (commands.size(), 69);
+    ASSERT_EQ (commands.size(), CommandIds::last);
     EXPECT_EQ (commands.getFirst(), CommandIds::newBank);
-    EXPECT_EQ (commands.getLast(), CommandIds::importKit);
+    EXPECT_EQ (commands.getLast(), CommandIds::last);
 
     EXPECT_EQ (bench.nameOf (CommandIds::newBank), "New");
     EXPECT_EQ (bench.describe (CommandIds::newBank).category, "File");
@@ -52,10 +52,10 @@ TEST_F (ActionManagerTest, DescribesSixtyNineCommandsWithNamesAndCategories)
     CommandDescription outside;
     outside.name = "untouched";
     EXPECT_FALSE (bench.actions->describe (0, outside));
-    EXPECT_FALSE (bench.actions->describe (70, outside));
+    EXPECT_FALSE (bench.actions->describe (CommandIds::last + 1, outside));
     EXPECT_EQ (outside.name, "untouched");
     EXPECT_FALSE (bench.actions->perform (0));
-    EXPECT_FALSE (bench.actions->perform (70));
+    EXPECT_FALSE (bench.actions->perform (CommandIds::last + 1));
 }
 
 TEST_F (ActionManagerTest, GivesTheDefaultKeys)

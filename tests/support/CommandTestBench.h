@@ -9,9 +9,11 @@
 #include "app/TransmitNoticeManager.h"
 #include "archive/ArchiveCommands.h"
 #include "audio/io/ActionRunner.h"
+#include "audio/io/ActionRunner.h"
 #include "audio/playback/AudioPlayerManager.h"
 #include "commands/ActionManager.h"
 #include "commands/CommandContext.h"
+#include "commands/ComparisonModel.h"
 #include "commands/ReceivedDataRecorder.h"
 #include "data/CZQVClipboard.h"
 #include "data/DataCenter.h"
@@ -56,6 +58,9 @@ namespace CommandTestSupport
         std::deque<OverwriteAnswer> overwriteAnswers;
         juce::StringArray overwriteQuestions;
 
+        // The comparisons the compare window was asked to show, the latest last.
+        std::vector<std::unique_ptr<ComparisonModel>> comparisons;
+
         int preferencesShown = 0;
         int bankMemoryShown = 0;
         int aboutShown = 0;
@@ -78,6 +83,7 @@ namespace CommandTestSupport
         void showPreferencesWindow() override { ++preferencesShown; }
         void showBankMemoryWindow() override { ++bankMemoryShown; }
         void showAboutBox() override { ++aboutShown; }
+        void showComparison (std::unique_ptr<ComparisonModel> model) override { comparisons.push_back (std::move (model)); }
 
         bool confirmWriting (bool writeMessage, bool showDontConfirmBox) override
         {

@@ -5,6 +5,7 @@
 #include "files/FileManager.h"
 #include "gui/bankmemory/BankMemoryWindow.h"
 #include "gui/bankmemory/MultipleFileSelectorComponent.h"
+#include "gui/compare/CompareWindow.h"
 #include "gui/dialogs/KitOptionsComponent.h"
 #include "gui/dialogs/UsbSessionDialog.h"
 #include "gui/dialogs/WriteWarningComponent.h"
@@ -43,6 +44,7 @@ GuiController::~GuiController()
         engine->removeListener (this);
 
     sessionDialog.reset();
+    compareWindow.reset();
     preferencesWindow.reset();
     bankMemoryWindow.reset();
     mainWindow.reset();
@@ -91,6 +93,9 @@ void GuiController::handleMessage (const juce::Message& message)
 
     if (broadcast->id == MessageIds::preferencesWindowClosing)
         preferencesWindow.reset();
+
+    if (broadcast->id == MessageIds::compareWindowClosing)
+        compareWindow.reset();
 
     if (mainWindow != nullptr)
         mainWindow->handleBroadcast (broadcast->id);
@@ -169,6 +174,15 @@ void GuiController::showBankMemoryWindow()
 void GuiController::showPreferencesWindow()
 {
     showToolWindow (preferencesWindow, windowServices.get());
+}
+
+void GuiController::showComparison (std::unique_ptr<ComparisonModel> model)
+{
+    if (windowServices == nullptr || model == nullptr)
+        return;
+
+    compareWindow.reset();
+    compareWindow = std::make_unique<CompareWindow> (windowServices->context, windowServices->commandManager, std::move (model));
 }
 
 void GuiController::showAboutBox()

@@ -36,7 +36,7 @@ juce::PopupMenu MenuBarManager::getMenuForIndex (int menuIndex, const juce::Stri
     switch (menuIndex)
     {
         case fileMenu:
-            add ({ newBank, openBank, saveBank, saveBankAs, separator, importBankFolder, exportBankFolder, separator });
+            add ({ newBank, openBank, saveBank, saveBankAs, compareWithFile, separator, importBankFolder, exportBankFolder, separator });
             if (page == CommandGui::samplePage)
                 add ({ openSample, saveSample, exportSampleWav, exportSampleAiff });
             if (page == CommandGui::patternPage)
@@ -52,7 +52,7 @@ juce::PopupMenu MenuBarManager::getMenuForIndex (int menuIndex, const juce::Stri
             break;
 
         case communicationMenu:
-            add ({ receiveCurrentBank, transmitCurrentBank, separator, receiveEditTarget, transmitEditTarget });
+            add ({ receiveCurrentBank, transmitCurrentBank, compareWithDevice, separator, receiveEditTarget, transmitEditTarget });
             break;
 
         case helpMenu:

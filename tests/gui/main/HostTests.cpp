@@ -1,17 +1,17 @@
 #include "TestSupport.h"
 
-#include "gui/dialogs/UsbSessionDialog.h"
-#include "gui/main/GuiController.h"
-#include "gui/main/Host.h"
 #include "app/MessageEngine.h"
 #include "app/UserFolders.h"
 #include "commands/CommandIds.h"
-#include "gui/main/MenuBarManager.h"
 #include "data/AudioBuffer.h"
 #include "data/BankData.h"
 #include "data/DataCenter.h"
 #include "device/sessions/UsbSessionManager.h"
+#include "gui/dialogs/UsbSessionDialog.h"
+#include "gui/main/GuiController.h"
+#include "gui/main/Host.h"
 #include "gui/main/MainWindow.h"
+#include "gui/main/MenuBarManager.h"
 #include "history/ParameterActions.h"
 #include "history/TransactionNames.h"
 #include "prefs/PreferencesData.h"
@@ -118,7 +118,7 @@ TEST_F (HostTest, RegistersTheCommandsWithTheirKeysAndMenus)
     auto* commands = host->getCommandManager();
 
     EXPECT_NE (commands->getCommandForID (CommandIds::quit), nullptr);
-    EXPECT_EQ (commands->getNumCommands(), 69);
+    EXPECT_EQ (commands->getNumCommands(), CommandIds::last);
     EXPECT_TRUE (commands->getKeyMappings()->containsMapping (CommandIds::undo,
                                                                juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
     ASSERT_NE (host->getMenuBarManager(), nullptr);
