@@ -55,9 +55,11 @@ plovara_core_library(prefs USES app)
 plovara_core_library(data USES app resources)
 plovara_core_library(audio USES data)
 plovara_core_library(history USES audio prefs)
-plovara_core_library(device USES data)
+plovara_core_library(compare USES data)
+plovara_core_library(device USES compare)
 plovara_core_library(files USES history)
-plovara_core_library(commands USES device files)
+plovara_core_library(archive USES files)
+plovara_core_library(commands USES device archive)
 
 # The program's version, for the editor, its about box and the tool.
 target_compile_definitions(plovara_app PUBLIC PLOVARA_VERSION="${PROJECT_VERSION}")

@@ -82,6 +82,7 @@ public:
     SampleSet();
 
     SampleData& getSample (int index) const;
+
     int getCurrentSampleIndex() const { return currentIndex; }
     void setCurrentSampleIndex (int index);
     juce::int64 getMemoryUsed() const;

@@ -487,6 +487,17 @@ juce::File FileManager::chooseBankFileToWrite()
     return chooseToOpen ("Command_Name_BankMemoryWriteBank", { FileFormatManager::bankExtension }, ChooserFolder::bank);
 }
 
+juce::File FileManager::chooseBankFileToCompare()
+{
+    return chooseToOpen ("Command_Name_CompareWithFile", { FileFormatManager::bankExtension }, ChooserFolder::bank);
+}
+
+juce::File FileManager::chooseBackupToCompare()
+{
+    return chooseToOpen ("Command_Name_BankMemoryShowDifferences", { FileFormatManager::allDataExtension },
+                         ChooserFolder::backup);
+}
+
 juce::File FileManager::chooseReceiveFolder (const juce::File& startFolder)
 {
     if (services.choosers == nullptr)

@@ -11,11 +11,11 @@ constexpr double importRate = 48000.0;  // of audio at a rate the device does no
 }
 
 ThreadRunningSampleImporter::ThreadRunningSampleImporter (SampleData& targetSample, const juce::File& file,
-                                                          FreeMemoryQuery query)
+                                                          FreeMemoryQuery query, SampleImportExportManager::Formats formats)
     : ThreadRunningAction ("SampleImport"),
       target (targetSample),
       freeSampleMemory (std::move (query)),
-      importer (SampleImportExportManager::createImporterFor (file))
+      importer (SampleImportExportManager::createImporterFor (file, formats))
 {
     if (importer != nullptr)
         importer->setProgressCallback ([this] (int percent) { setProgress (percent * loadingShare * 0.01); });

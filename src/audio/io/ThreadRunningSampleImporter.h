@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/edit/SampleDataFsConverter.h"
-#include "audio/io/SampleImporter.h"
+#include "audio/io/SampleImportExportManager.h"
 #include "audio/io/ThreadRunningAction.h"
 
 #include <memory>
@@ -17,7 +17,8 @@ class ThreadRunningSampleImporter : public ThreadRunningAction
 public:
     using FreeMemoryQuery = SampleDataFsConverter::FreeMemoryQuery;
 
-    ThreadRunningSampleImporter (SampleData& target, const juce::File& file, FreeMemoryQuery freeSampleMemory);
+    ThreadRunningSampleImporter (SampleData& target, const juce::File& file, FreeMemoryQuery freeSampleMemory,
+                                 SampleImportExportManager::Formats formats = SampleImportExportManager::Formats::importable);
     ~ThreadRunningSampleImporter() override;
 
     void run() override;

@@ -163,24 +163,36 @@ bool SequenceDataExporter::needsRecordedLengthNotice (const SequenceData& patter
     return pattern.getLengthParameter() < pattern.getRecordedLength();
 }
 
-bool SequenceDataExporter::exportSmf (const SequenceData& pattern, const juce::File& file, int part0Channel, int part1Channel)
+bool SequenceDataExporter::exportSmf (const SequenceData& pattern, juce::MemoryBlock& smf, int part0Channel, int part1Channel)
 {
     const juce::MemoryBlock block (pattern.getBlock());
     const int channels[2] = { part0Channel & 0x0F, part1Channel & 0x0F };
     SmfTrackWriter track;
 
+    smf.reset();
     resultCode = buildSmf (block, channels, track);
 
     if (resultCode != success)
         return false;
 
-    const auto& smf = track.finish();
+    const auto& bytes = track.finish();
+    smf.replaceAll (bytes.data(), bytes.size());
+    return true;
+}
+
+bool SequenceDataExporter::exportSmf (const SequenceData& pattern, const juce::File& file, int part0Channel, int part1Channel)
+{
+    juce::MemoryBlock smf;
+
+    if (! exportSmf (pattern, smf, part0Channel, part1Channel))
+        return false;
+
     bool opened = false;
 
     const bool written = (bool) FileReplacement::write (file, [&] (juce::OutputStream& out)
     {
         opened = true;
-        return out.write (smf.data(), smf.size());
+        return out.write (smf.getData(), smf.getSize());
     });
 
     if (! written)

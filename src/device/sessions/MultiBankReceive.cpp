@@ -25,18 +25,18 @@ void MultiBankReceive::transferGlobalData()
         allData.getGlobalData().copyFrom (received);
 }
 
-AllBankReceive::AllBankReceive (AllData& data)
-    : MultiBankReceive (data, { allBanks(), true,
+AllBankReceive::AllBankReceive (AllData& data, bool announced)
+    : MultiBankReceive (data, { allBanks(), true, true,
                                 { "Communication_Status_AllBankReceive_Bank_Pre", "Communication_Status_AllBankReceive_Bank_Post" },
                                 "Communication_Status_AllBankReceive_Global",
-                                MessageIds::allBankReceiveFinished })
+                                announced ? MessageIds::allBankReceiveFinished : -1 })
 {
 }
 
-SelectedBankReceive::SelectedBankReceive (AllData& data, const BankSelectionState::Flags& selection)
-    : MultiBankReceive (data, { selection, false,
+SelectedBankReceive::SelectedBankReceive (AllData& data, const BankSelectionState::Flags& selection, bool announced)
+    : MultiBankReceive (data, { selection, false, false,
                                 { "Communication_Status_SelectedBankReceive_Pre", "Communication_Status_SelectedBankReceive_Post" },
                                 "",
-                                MessageIds::selectedBankReceiveFinished })
+                                announced ? MessageIds::selectedBankReceiveFinished : -1 })
 {
 }

@@ -72,7 +72,9 @@ void SampleReceive::transfer (UsbAccess& access)
         SampleDeviceImage::parseParameterBlock (received, block.data());
     }
 
-    apply();
+    if (appliesToEditBank)
+        apply();
+
     setProgress (1.0);
 }
 

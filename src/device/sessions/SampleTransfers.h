@@ -49,6 +49,10 @@ public:
     // caller without a received-data sink.
     const SampleData& getReceivedSample() const noexcept { return received; }
 
+    // Keeps the sample for the caller only, also where the program's undo
+    // manager would put it into the edited bank: a read for a comparison.
+    void keepForCaller() noexcept { appliesToEditBank = false; }
+
 protected:
     void transfer (UsbAccess& access) override;
 
@@ -60,6 +64,7 @@ private:
 
     const juce::int64 availableBytes;
     SampleData received;
+    bool appliesToEditBank = true;
 };
 
 // Receives header and audio of sample i straight into a target inside a

@@ -27,6 +27,14 @@ constexpr int firstSampleGroup = 16;
 constexpr int effectGroup = 0x50;
 constexpr int nameLength = 8;
 
+// The bytes that the corruption fault changes in items of fixed layout: one
+// each that the program reads (the bank name's first letter, a sample's
+// Level, the assignment of knob 1, the end trim of the global data).
+constexpr size_t nameByte = 0;
+constexpr size_t levelByte = 23;
+constexpr size_t knobByte = 2;
+constexpr size_t trimByte = 5;
+
 juce::int64 roundUp (juce::int64 bytes, juce::int64 granule)
 {
     return (bytes + granule - 1) / granule * granule;
@@ -320,6 +328,8 @@ void VirtualPlovara::finishRawTransfer()
 
     auto& bank = bankToChange (addressedBankIndex());
 
+    corruptIfArmed (static_cast<uint8_t*> (rawBytes.getData()), rawBytes.getSize(), rawBytes.getSize() / 2);
+
     if (isSample)
     {
         auto& sample = bank.samples[(size_t) rawIndex];
@@ -480,6 +490,7 @@ void VirtualPlovara::takeBankImage (const SysExCommand& message, int bankIndex)
     auto& bank = bankToChange (bankIndex);
     bank.parameters = image.bankParameters;
     bank.effect = image.effect;
+    corruptIfArmed (bank.parameters.data(), bank.parameters.size(), nameByte);
 
     for (int i = 0; i < numSamples; ++i)
         bank.samples[(size_t) i].parameters = image.sampleParameters[(size_t) i];
@@ -546,12 +557,15 @@ void VirtualPlovara::takeSampleParameters (const SysExCommand& message)
 {
     auto& parameters = bankToChange (addressedBankIndex()).samples[(size_t) message.sampleNumber].parameters;
     copyStart (message.data, parameters.data(), parameters.size());
+    corruptIfArmed (parameters.data(), parameters.size(), levelByte);
     reply (writeSuccessCode (true));
 }
 
 void VirtualPlovara::takeEffect (const SysExCommand& message)
 {
-    copyStart (message.data, bankToChange (addressedBankIndex()).effect.data(), effectImageSize);
+    auto& effect = bankToChange (addressedBankIndex()).effect;
+    copyStart (message.data, effect.data(), effectImageSize);
+    corruptIfArmed (effect.data(), effect.size(), knobByte);
     reply (writeSuccessCode (false));
 }
 
@@ -559,6 +573,7 @@ void VirtualPlovara::takeGlobalData (const SysExCommand& message)
 {
     copyStart (message.data, global.data(), globalImageSize);
     unreportedChange = true;
+    corruptIfArmed (global.data(), global.size(), trimByte);
     reply (writeSuccessCode (true));
 }
 
@@ -573,6 +588,15 @@ void VirtualPlovara::leaveDumpMode (const SysExCommand& message)
     bankLeft = true;
 
     reply (Id::bankDumpResult, [&] (SysExCommand& r) { r.bankNumber = result; });
+}
+
+void VirtualPlovara::corruptIfArmed (uint8_t* bytes, size_t size, size_t offset)
+{
+    if (! faults.corruptNextStore || size == 0)
+        return;
+
+    bytes[std::min (offset, size - 1)] ^= 0x01;
+    faults.corruptNextStore = false;
 }
 
 void VirtualPlovara::sendSampleData()

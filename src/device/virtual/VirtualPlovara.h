@@ -74,6 +74,7 @@ public:
         juce::int64 unplugAfterBytes = -1;      // the device goes away after sending so many more bytes
         int bankImageShortBy = 0;               // bank images it sends lack so many bytes at their end
         int leaveDumpResult = -1;               // leaving dump mode answers this result, not the true one
+        bool corruptNextStore = false;          // the next item it stores keeps one byte changed (once)
     };
 
     // Where the device's bytes go: the read pipe of whoever is connected.
@@ -192,6 +193,11 @@ private:
     void sendBulk (const juce::MemoryBlock& bytes);
     void output (const void* bytes, size_t count);
     bool takeReplyFault (int& counter);
+
+    // The corruption fault: flips the lowest bit of the byte at offset
+    // (within the item) and disarms itself. Items of no bytes stay as
+    // they are and leave it armed.
+    void corruptIfArmed (uint8_t* bytes, size_t size, size_t offset);
     bool dropsNextReply();
     void log (const SysExCommand& message);
 

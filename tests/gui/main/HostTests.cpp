@@ -118,7 +118,7 @@ TEST_F (HostTest, RegistersTheCommandsWithTheirKeysAndMenus)
     auto* commands = host->getCommandManager();
 
     EXPECT_NE (commands->getCommandForID (CommandIds::quit), nullptr);
-    EXPECT_EQ (commands->getNumCommands(), 66);
+    EXPECT_EQ (commands->getNumCommands(), CommandIds::last);
     EXPECT_TRUE (commands->getKeyMappings()->containsMapping (CommandIds::undo,
                                                                juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
     ASSERT_NE (host->getMenuBarManager(), nullptr);
