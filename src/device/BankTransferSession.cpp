@@ -136,15 +136,17 @@ std::unique_ptr<SysExCommand> BankTransferSession::exchange (UsbAccess& access, 
 
     if (! access.send (message, 0, nullptr))
     {
+        const auto key = access.failureKey (sendFailureKey);
         access.stop();
-        throw Exception (sendFailureKey);
+        throw Exception (key);
     }
 
     auto reply = access.waitForMessage();
+    const auto silenceKey = access.failureKey ("Error_UsbTimeout");
     access.stop();
 
     if (reply == nullptr)
-        throw Exception ("Error_UsbTimeout");
+        throw Exception (silenceKey);
 
     return reply;
 }
