@@ -8,6 +8,7 @@
 #include "data/SampleData.h"
 #include "data/SequenceData.h"
 #include "device/BankReceive.h"
+#include "device/BankWrite.h"
 #include "device/DeviceInquiry.h"
 #include "device/EffectTransfers.h"
 #include "device/GlobalTransfers.h"
@@ -109,7 +110,7 @@ TEST_F (UsbFixture, EffectGlobalDataAndTheCurrentBankArrive)
 
     BankReceive current (-1);
     ASSERT_EQ (run (current), "");
-    EXPECT_EQ (current.getReceivedBank().getName(), "Z" + juce::String ("INITBAN"));
+    EXPECT_EQ (current.getReceivedBank().getName(), "ZNITBANK");
     EXPECT_EQ (current.getReceivedBank().getSample (0).getNumFrames(), 1500);
 }
 
