@@ -171,8 +171,14 @@ void SimulatedUsbBus::shareWithOtherUsers()
     const auto root = getRootFolder();
     chmod (root.getFullPathName().toRawUTF8(), 0755);
 
-    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findDirectories))
-        chmod (entry.getFile().getFullPathName().toRawUTF8(), 0755);
+    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
+    {
+        struct stat status {};
+        const auto path = entry.getFile().getFullPathName().toRawUTF8();
+
+        if (lstat (path, &status) == 0 && ! S_ISLNK (status.st_mode))
+            chmod (path, status.st_mode | (S_ISDIR (status.st_mode) ? 0055 : 0044));
+    }
 }
 
 int SimulatedUsbBus::getAddress (const UsbPlovaraEmulation& device) const
