@@ -176,8 +176,9 @@ void SimulatedUsbBus::shareWithOtherUsers()
         struct stat status {};
         const auto path = entry.getFile().getFullPathName().toRawUTF8();
 
+        // Sockets (the events, the requests to the nodes) take writers.
         if (lstat (path, &status) == 0 && ! S_ISLNK (status.st_mode))
-            chmod (path, status.st_mode | (S_ISDIR (status.st_mode) ? 0055 : 0044));
+            chmod (path, status.st_mode | (S_ISDIR (status.st_mode) ? 0055 : S_ISSOCK (status.st_mode) ? 0066 : 0044));
     }
 }
 
