@@ -168,8 +168,10 @@ void SimulatedUsbBus::setNodeMode (const UsbPlovaraEmulation& device, int mode)
 
 void SimulatedUsbBus::shareWithOtherUsers()
 {
+    // Each process that listens for events binds a socket of its own in
+    // the root folder.
     const auto root = getRootFolder();
-    chmod (root.getFullPathName().toRawUTF8(), 0755);
+    chmod (root.getFullPathName().toRawUTF8(), 01777);
 
     for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
     {
