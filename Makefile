@@ -94,10 +94,11 @@ fuzz-seeds: fuzz-build
 	$(FUZZ_DIR)/fuzz/plovara_fuzz_seeds fuzz/corpus
 
 bench: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara_bench plovara_gui_bench plovara_editor_timings plovara-editor plovara-cli
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara_bench plovara_gui_bench plovara_editor_timings plovara_usb_bench plovara-editor plovara-cli
 	$(BUILD_DIR)/bench/plovara_bench
 	$(XVFB) $(BUILD_DIR)/bench/plovara_gui_bench
 	$(BUILD_DIR)/bench/plovara_editor_timings $(BUILD_DIR)/plovara-editor $(BUILD_DIR)/plovara-cli
+	LD_PRELOAD=libumockdev-preload.so.0 $(BUILD_DIR)/bench/plovara_usb_bench
 
 # Backups and restores between two emulated devices with cable pulls, about
 # five minutes; not part of CI.
