@@ -20,7 +20,7 @@ FUZZ_CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=clang -D
                     -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only -DNDEBUG" \
                     -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only -DNDEBUG" -DPLOVARA_FUZZ=ON
 
-.PHONY: deps configure build run demo package screenshots test test-sanitize test-tsan fuzz-build fuzz fuzz-smoke fuzz-seeds bench soak clean
+.PHONY: deps configure build run demo package screenshots test test-sanitize test-tsan fuzz-build fuzz fuzz-smoke fuzz-seeds bench soak soak-usb clean
 
 deps:
 	@scripts/install-deps
@@ -101,11 +101,18 @@ bench: configure
 	LD_PRELOAD=libumockdev-preload.so.0 $(BUILD_DIR)/bench/plovara_usb_bench
 
 # Backups and restores between two emulated devices with cable pulls, about
-# five minutes; not part of CI.
+# five minutes; then the same into a device on the simulated USB bus through
+# libusb (make soak-usb alone). Not part of CI.
 SOAK_ROUNDS ?= 50
 soak: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara-cli plovara_soak
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara-cli plovara_soak plovara_usb_bus
 	$(BUILD_DIR)/tools/soak/plovara_soak $(BUILD_DIR)/plovara-cli $(BUILD_DIR)/soak $(SOAK_ROUNDS)
+	$(MAKE) soak-usb
+
+soak-usb: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara-cli plovara_soak plovara_usb_bus
+	$(BUILD_DIR)/tools/soak/plovara_soak $(BUILD_DIR)/plovara-cli $(BUILD_DIR)/soak-usb $(SOAK_ROUNDS) \
+	  --usb $(BUILD_DIR)/tests/plovara_usb_bus
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)

@@ -5,14 +5,14 @@
 // device run with the same preload and UMOCKDEV_DIR set to the folder that
 // it writes into the ready file.
 //
-//   plovara_usb_bus --ready FILE [--state FILE.plvr_all] [--demo] [--status FILE] [--seed N]
+//   plovara_usb_bus --ready FILE [--state FILE.plvr_all] [--demo] [--status FILE]
+//                   [--pull-after-bytes N]
 //
 // SIGUSR1 writes the device's memory to the state file, then the state of
 // its stream interface to the status file: "claimed 0|1", "claims N" and
 // "drivers X,Y" (the kernel driver of each interface, "-" for none).
-// SIGUSR2 pulls the cable once the device has sent a random number of
-// further bytes; a moment after it left, the device is plugged in again at
-// a new address.
+// --pull-after-bytes pulls the cable once the device has sent N bytes; a
+// moment after it left, the device is plugged in again at a new address.
 #include "SimulatedUsbBus.h"
 
 #include "app/Exception.h"
@@ -28,13 +28,12 @@
 namespace
 {
 constexpr int replugDelayMs = 200;
-constexpr int maxPullBytes = 4 * 1024 * 1024;
 
 struct Options
 {
     juce::File ready, state, status;
     bool demo = false;
-    juce::int64 seed = 1;
+    juce::int64 pullAfterBytes = -1;
 };
 
 bool parse (int argc, char** argv, Options& options)
@@ -55,8 +54,8 @@ bool parse (int argc, char** argv, Options& options)
             options.state = here.getChildFile (argv[++i]);
         else if (option == "--status")
             options.status = here.getChildFile (argv[++i]);
-        else if (option == "--seed")
-            options.seed = juce::String (argv[++i]).getLargeIntValue();
+        else if (option == "--pull-after-bytes")
+            options.pullAfterBytes = juce::String (argv[++i]).getLargeIntValue();
         else
             return false;
     }
@@ -79,7 +78,8 @@ int main (int argc, char** argv)
 
     if (! parse (argc, argv, options))
     {
-        std::cerr << "usage: plovara_usb_bus --ready FILE [--state FILE.plvr_all] [--demo] [--status FILE] [--seed N]\n";
+        std::cerr << "usage: plovara_usb_bus --ready FILE [--state FILE.plvr_all] [--demo] [--status FILE]"
+                     " [--pull-after-bytes N]\n";
         return 2;
     }
 
@@ -104,15 +104,18 @@ int main (int argc, char** argv)
     // afterwards, inherit the blocked mask.
     sigset_t signals;
     sigemptyset (&signals);
-    for (int s : { SIGINT, SIGTERM, SIGUSR1, SIGUSR2 })
+    for (int s : { SIGINT, SIGTERM, SIGUSR1 })
         sigaddset (&signals, s);
     pthread_sigmask (SIG_BLOCK, &signals, nullptr);
+
+    auto faults = device->getFaults();
+    faults.unplugAfterBytes = options.pullAfterBytes;
+    device->setFaults (faults);
 
     SimulatedUsbBus bus;
     auto emulation = bus.plug (device);
     options.ready.replaceWithText (bus.getRootFolder().getFullPathName());
 
-    juce::Random random (options.seed);
     const timespec tick { 0, replugDelayMs * 1000000L };
 
     for (;;)
@@ -128,13 +131,6 @@ int main (int argc, char** argv)
                 VirtualPlovaraState::saveToFile (*device, options.state);
             if (options.status != juce::File())
                 writeStatus (options.status, *emulation);
-        }
-
-        if (received == SIGUSR2)
-        {
-            auto faults = device->getFaults();
-            faults.unplugAfterBytes = 1 + random.nextInt (maxPullBytes);
-            device->setFaults (faults);
         }
 
         // A device pulled by its fault comes back, with the fault spent.
