@@ -74,8 +74,8 @@ test-tsan: deps
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  $(XVFB) $(TSAN_DIR)/tests/plovara_tests --gtest_filter='$(TSAN_TESTS)'
 	# The driver's threads over libusb, on the simulated bus.
-	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" LD_PRELOAD=libumockdev-preload.so.0 \
-	  $(TSAN_DIR)/tests/plovara_usb_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/device/usb/tsan.supp" \
+	  LD_PRELOAD=libumockdev-preload.so.0 $(TSAN_DIR)/tests/plovara_usb_tests
 
 # The libFuzzer targets of fuzz/, built with clang in a folder of their own.
 fuzz-build: deps

@@ -38,7 +38,7 @@ UsbPacing::Spent UsbPacing::getSpent (Pause pause) const
     return { counts[(size_t) pause].load(), (double) microseconds[(size_t) pause].load() / 1.0e6 };
 }
 
-void UsbPacing::resetSpent()
+void UsbPacing::resetSpent() const
 {
     for (size_t i = 0; i < (size_t) numPauses; ++i)
     {

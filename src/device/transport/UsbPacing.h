@@ -44,7 +44,7 @@ public:
     void keep (Pause pause) const;
 
     Spent getSpent (Pause pause) const;
-    void resetSpent();
+    void resetSpent() const;
 
 private:
     std::array<int, numPauses> durations {};
