@@ -3,6 +3,7 @@
 #include <umockdev.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -98,6 +99,13 @@ std::shared_ptr<UsbPlovaraEmulation> SimulatedUsbBus::plug (std::shared_ptr<Virt
         g_clear_error (&error);
         throw std::runtime_error (("cannot emulate the device node: " + message).toStdString());
     }
+
+    // The preload connects every open of a node under /dev that the bed
+    // lacks to the bed's default handler, made with the first handler of a
+    // node, and keeps the connection in a table of 50 even when the open
+    // fails: a program probing sound cards (64 opens) runs it over and is
+    // aborted. The bus's own nodes have handlers of their own.
+    ::unlink (getRootFolder().getChildFile ("ioctl/_default").getFullPathName().toRawUTF8());
 
     // Once more, now that the descriptors and the node are there: libusb
     // drops a device whose descriptors it could not read.
