@@ -29,6 +29,11 @@ UsbDeviceDescription describe (libusb_device* device)
     description.vendorId = descriptor.idVendor;
     description.productId = descriptor.idProduct;
 
+    // Only a device with the Plovara's product id needs its interfaces
+    // looked at; reading them costs a file read per device on Linux.
+    if (descriptor.idProduct != DirectUsbAccess::plovaraProductId)
+        return description;
+
     libusb_config_descriptor* config = nullptr;
 
     if (libusb_get_active_config_descriptor (device, &config) != 0 || config == nullptr)
