@@ -60,10 +60,12 @@ screenshots: configure
 test: build
 	$(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The USB tests run under the umockdev preload, which stands before the
+# sanitizer's runtime in the library list.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_FLAGS) -DPLOVARA_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target plovara_core_tests plovara_tests plovara_usb_tests plovara-cli
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  $(XVFB) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 test-tsan: deps
