@@ -149,18 +149,20 @@ void BankTransferSession::sendExpecting (UsbAccess& access, const SysExCommand& 
 
     if (! access.send (message, 0, nullptr))
     {
+        const auto key = access.failureKey (sendFailureKey);
         access.stop();
-        throw Exception (sendFailureKey);
+        throw Exception (key);
     }
 }
 
 std::unique_ptr<SysExCommand> BankTransferSession::awaitReply (UsbAccess& access)
 {
     auto reply = access.waitForMessage();
+    const auto silenceKey = access.failureKey ("Error_UsbTimeout");
     access.stop();
 
     if (reply == nullptr)
-        throw Exception ("Error_UsbTimeout");
+        throw Exception (silenceKey);
 
     return reply;
 }

@@ -212,7 +212,7 @@ TEST_F (SampleTransfers, ASampleLargerThanTheMemoryGivenIsRefusedBeforeItsAudio)
     EXPECT_EQ (taken.getReceivedSample().getNumFrames(), 32768 / 2 + 1);
 }
 
-TEST_F (SampleTransfers, UnpluggingDuringTheAudioEndsInATimeout)
+TEST_F (SampleTransfers, UnpluggingDuringTheAudioEndsAtOnceWithTheDisconnectKey)
 {
     changeBank ([] (auto& bank)
     {
@@ -228,8 +228,9 @@ TEST_F (SampleTransfers, UnpluggingDuringTheAudioEndsInATimeout)
 
     SampleData target;
     SampleReceiveInternal session (target, 2);
-    EXPECT_EQ (runSession (session), "Error_UsbTimeout");
+    EXPECT_EQ (runSession (session, 5000), "Error_UsbDeviceDisconnected");
     EXPECT_EQ (target.getNumFrames(), 0) << "the reset target stays empty";
+    EXPECT_FALSE (access.isOpen()) << "the port of a device that is gone is closed";
 }
 
 //==============================================================================
