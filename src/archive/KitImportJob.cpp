@@ -79,7 +79,7 @@ void KitImportJob::run()
     {
         for (auto& file : files)
         {
-            auto sample = importFile (file, free);
+            auto sample = importFile (file);
             meter.add (1);
 
             if (problem.isProblem())
@@ -90,6 +90,14 @@ void KitImportJob::run()
                 free -= sample->getMemorySize();
                 samples.push_back (std::move (sample));
                 sampleFileNames.add (file.getFileNameWithoutExtension());
+            }
+
+            // Fewer readable files would keep more slots, not fewer: the
+            // kit cannot fit any more.
+            if (free < 0)
+            {
+                problem = { memoryKey, {} };
+                break;
             }
         }
     }
@@ -122,12 +130,14 @@ void KitImportJob::run()
     finishWith ("Archive_Finished", false);
 }
 
-std::unique_ptr<SampleData> KitImportJob::importFile (const juce::File& file, juce::int64 freeMemory)
+// Each sound is imported whole (up to what a bank can hold), never cut to
+// the memory left: the kit is checked as a whole and refused as a whole.
+std::unique_ptr<SampleData> KitImportJob::importFile (const juce::File& file)
 {
     meter.checkpoint();
 
     auto sample = std::make_unique<SampleData>();
-    ThreadRunningSampleImporter job (*sample, file, [freeMemory] { return freeMemory; },
+    ThreadRunningSampleImporter job (*sample, file, [] { return (juce::int64) SampleData::deviceSampleMemory; },
                                      SampleImportExportManager::Formats::alsoCompressed);
     {
         const WorkMeter::StopRoute route (meter, [&job] { job.cancel(); });

@@ -51,7 +51,7 @@ public:
 private:
     // Null for a file that was skipped, or that made the kit too large
     // (which sets the problem).
-    std::unique_ptr<SampleData> importFile (const juce::File& file, juce::int64 freeMemory);
+    std::unique_ptr<SampleData> importFile (const juce::File& file);
     juce::int64 memoryOfSlotsKept (int kitSize) const;
     void nameSamples();
     void finishWith (const juce::String& statusKey, bool failure);

@@ -9,6 +9,7 @@
 #include "data/GlobalData.h"
 #include "data/SampleData.h"
 #include "data/SampleDeviceImage.h"
+#include "data/SampleKeys.h"
 #include "data/SampleParameterTexts.h"
 #include "data/SequenceData.h"
 
@@ -194,7 +195,7 @@ void describePlace (juce::DynamicObject& object, const ItemPlace& place)
     if (place.index >= 0)
         object.setProperty ("index", place.index);
     if (place.kind == ItemPlace::Kind::sample && place.index >= 0)
-        object.setProperty ("key", SampleSet::keyName (place.index));
+        object.setProperty ("key", SampleKeys::keyName (place.index));
 
     object.setProperty ("name", place.name);
 }
@@ -245,7 +246,7 @@ juce::var difference (const Difference& d)
 
         case Difference::Kind::moved:
             object->setProperty ("movedFrom", d.movedFrom);
-            object->setProperty ("movedFromKey", SampleSet::keyName (d.movedFrom));
+            object->setProperty ("movedFromKey", SampleKeys::keyName (d.movedFrom));
             object->setProperty ("replacedName", d.replacedName);
             break;
     }

@@ -26,7 +26,7 @@ void MultiBankReceive::transferGlobalData()
 }
 
 AllBankReceive::AllBankReceive (AllData& data, bool announced)
-    : MultiBankReceive (data, { allBanks(), true, true,
+    : MultiBankReceive (data, { allBanks(), true,
                                 { "Communication_Status_AllBankReceive_Bank_Pre", "Communication_Status_AllBankReceive_Bank_Post" },
                                 "Communication_Status_AllBankReceive_Global",
                                 announced ? MessageIds::allBankReceiveFinished : -1 })
@@ -34,7 +34,7 @@ AllBankReceive::AllBankReceive (AllData& data, bool announced)
 }
 
 SelectedBankReceive::SelectedBankReceive (AllData& data, const BankSelectionState::Flags& selection, bool announced)
-    : MultiBankReceive (data, { selection, false, false,
+    : MultiBankReceive (data, { selection, false,
                                 { "Communication_Status_SelectedBankReceive_Pre", "Communication_Status_SelectedBankReceive_Post" },
                                 "",
                                 announced ? MessageIds::selectedBankReceiveFinished : -1 })
