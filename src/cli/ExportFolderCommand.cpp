@@ -74,21 +74,7 @@ private:
         if (! job.hasSucceeded())
             return CliReport::failure (context, job.getProblem().key, job.getProblem().detail);
 
-        JobCommandSupport::printWarnings (context, job.getWarnings());
-
-        if (context.json)
-        {
-            juce::DynamicObject::Ptr object (new juce::DynamicObject());
-            object->setProperty ("ok", true);
-            object->setProperty ("output", output.getFullPathName());
-            object->setProperty ("warnings", JobCommandSupport::warningsAsJson (job.getWarnings()));
-            CliReport::printJson (context, object.get());
-        }
-        else
-        {
-            context.out << "wrote " << output.getFullPathName().toStdString() << std::endl;
-        }
-        return CliExit::success;
+        return JobCommandSupport::written (context, output, job.getWarnings());
     }
 };
 

@@ -56,21 +56,7 @@ public:
         if (const auto failure = write (job, output); failure.isNotEmpty())
             return CliReport::failure (context, failure);
 
-        JobCommandSupport::printWarnings (context, job.getWarnings());
-
-        if (context.json)
-        {
-            juce::DynamicObject::Ptr object (new juce::DynamicObject());
-            object->setProperty ("ok", true);
-            object->setProperty ("output", output.getFullPathName());
-            object->setProperty ("warnings", JobCommandSupport::warningsAsJson (job.getWarnings()));
-            CliReport::printJson (context, object.get());
-        }
-        else
-        {
-            context.out << "wrote " << output.getFullPathName().toStdString() << std::endl;
-        }
-        return CliExit::success;
+        return JobCommandSupport::written (context, output, job.getWarnings());
     }
 
 private:

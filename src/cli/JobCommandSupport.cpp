@@ -42,6 +42,26 @@ void printWarnings (CliContext& context, const FileWarnings& warnings)
                     << CliReport::messageText (warning.key).toStdString() << std::endl;
 }
 
+int written (CliContext& context, const juce::File& output, const FileWarnings& warnings)
+{
+    printWarnings (context, warnings);
+
+    if (context.json)
+    {
+        juce::DynamicObject::Ptr object (new juce::DynamicObject());
+        object->setProperty ("ok", true);
+        object->setProperty ("output", output.getFullPathName());
+        object->setProperty ("warnings", warningsAsJson (warnings));
+        CliReport::printJson (context, object.get());
+    }
+    else
+    {
+        context.out << "wrote " << output.getFullPathName().toStdString() << std::endl;
+    }
+
+    return CliExit::success;
+}
+
 juce::var warningsAsJson (const FileWarnings& warnings)
 {
     juce::Array<juce::var> list;

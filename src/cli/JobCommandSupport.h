@@ -20,6 +20,11 @@ namespace JobCommandSupport
     // The warnings as a JSON array of {"file", "problem": key, "message"}.
     juce::var warningsAsJson (const FileWarnings& warnings);
 
+    // The report of a job that wrote its output with these warnings:
+    // {"ok":true,"output":PATH,"warnings":[...]} with --json, else
+    // "wrote PATH" after the warnings.
+    int written (CliContext& context, const juce::File& output, const FileWarnings& warnings);
+
     // The report of a job the user cancelled.
     int cancelled (CliContext& context);
 }
