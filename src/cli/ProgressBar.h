@@ -4,8 +4,8 @@
 
 #include <iosfwd>
 
-// A bar of a long job's progress with its status line, redrawn in place on
-// standard error when that is a terminal; elsewhere it shows nothing.
+// A bar of a job's progress with its status line, redrawn in place on
+// standard error while that is a terminal (and not drawn otherwise).
 class ProgressBar
 {
 public:

@@ -47,25 +47,23 @@ bool DataSet::readFrom (juce::InputStream& stream)
     // has not read yet.
     std::vector<bool> hasRead (children.size(), false);
 
-    SetChunk::read (stream, getChunkId(), [&]
+    SetChunk::read (stream, getChunkId(), children.size(), [&]
     {
-        for (size_t i = 0; i < children.size(); ++i)
-        {
-            if (hasRead[i] || ! Chunk::peekId (stream, children[i]->getChunkId()))
-                continue;
+        const auto next = findUnreadChildFor (stream, hasRead);
 
-            children[i]->readFrom (stream);
-            hasRead[i] = true;
-            return true;
-        }
-        return false;
+        if (next == children.size())
+            return false;
+
+        children[next]->readFrom (stream);
+        hasRead[next] = true;
+        return true;
     });
     return true;
 }
 
 namespace SetChunk
 {
-void read (juce::InputStream& stream, const juce::String& chunkId, const std::function<bool()>& readNextChild)
+void read (juce::InputStream& stream, const juce::String& chunkId, size_t numChildren, const std::function<bool()>& readNextChild)
 {
     if (! Chunk::peekId (stream, chunkId))
         throw Exception ("Error_FileUnsupportedChunk");
@@ -81,14 +79,39 @@ void read (juce::InputStream& stream, const juce::String& chunkId, const std::fu
     if (! Chunk::endsWithinStream (header, stream))
         throw Exception ("Error_FileFailedToReadDataSetHeader");
 
-    // A pass that reads nothing leaves the stream where it is, so no later
-    // pass would read anything either.
-    for (int pass = 0; pass < header.childCount; ++pass)
+    // Every child must find its chunk: a set that misses one, or holds a
+    // chunk of no kind it knows before the last child has read, is damaged,
+    // and reading it as a set of defaults would lose the data the file was
+    // meant to hold. Chunks after all children have read are left unread.
+    size_t numRead = 0;
+
+    for (int pass = 0; pass < header.childCount && numRead < numChildren; ++pass)
+    {
         if (! readNextChild())
             break;
 
+        ++numRead;
+
+        // A child whose chunk runs past the set's end has read its
+        // siblings' bytes (or the next set's) as its own.
+        if (stream.getPosition() > header.chunkEnd())
+            throw Exception ("Error_FileFailedToReadDataSetHeader");
+    }
+
+    if (numRead < numChildren)
+        throw Exception ("Error_FileFailedToReadDataSetHeader");
+
     stream.setPosition (header.chunkEnd());
 }
+}
+
+size_t DataSet::findUnreadChildFor (juce::InputStream& stream, const std::vector<bool>& hasRead) const
+{
+    for (size_t i = 0; i < children.size(); ++i)
+        if (! hasRead[i] && Chunk::peekId (stream, children[i]->getChunkId()))
+            return i;
+
+    return children.size();
 }
 
 void DataSet::resetToDefaults()

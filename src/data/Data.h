@@ -40,6 +40,10 @@ protected:
     void clearChildren();
 
 private:
+    // The first child that has not read yet and whose chunk comes next in
+    // the stream; the number of children when there is none.
+    size_t findUnreadChildFor (juce::InputStream& stream, const std::vector<bool>& hasRead) const;
+
     std::vector<std::unique_ptr<Data>> children;
 };
 
@@ -48,12 +52,15 @@ private:
 namespace SetChunk
 {
     // Checks and reads the header of a set chunk with the given id, then
-    // calls readNextChild up to the chunk's child count, as long as it reads
-    // a child (true); finally positions the stream at the chunk's end.
-    // Throws "Error_FileUnsupportedChunk" for another id and
-    // "Error_FileFailedToReadDataSetHeader" for a header that is cut short
-    // or claims more bytes than the stream holds.
-    void read (juce::InputStream& stream, const juce::String& chunkId, const std::function<bool()>& readNextChild);
+    // calls readNextChild for each of the set's numChildren children (no
+    // more than the chunk counts): a call reads the next child (true) or
+    // finds no chunk it knows (false); finally positions the stream at the
+    // chunk's end. Throws "Error_FileUnsupportedChunk" for another id, and
+    // "Error_FileFailedToReadDataSetHeader" for a damaged set: a header cut
+    // short or claiming more bytes than the stream holds, a child missing,
+    // or a child that read past the set's end.
+    void read (juce::InputStream& stream, const juce::String& chunkId, size_t numChildren,
+               const std::function<bool()>& readNextChild);
 }
 
 // Fixed-size leaves share the frame around their payload; they only build

@@ -5,6 +5,12 @@
 #include "data/Chunk.h"
 #include "library/LibraryItem.h"
 
+namespace
+{
+constexpr size_t partsOfABackup = 2;   // the bank set and the global data
+constexpr size_t partsOfABank = 4;     // parameters, samples, patterns and effect
+}
+
 BankChunkWalker::BankChunkWalker (Visitor& v)
     : visitor (v)
 {
@@ -28,12 +34,12 @@ void BankChunkWalker::walkBackup (juce::InputStream& stream)
 {
     bool banksSeen = false, globalSeen = false;
 
-    SetChunk::read (stream, AllData::chunkId, [&]
+    SetChunk::read (stream, AllData::chunkId, partsOfABackup, [&]
     {
         if (! banksSeen && Chunk::peekId (stream, BankSet::chunkId))
         {
             int next = 0;
-            SetChunk::read (stream, BankSet::chunkId, [&]
+            SetChunk::read (stream, BankSet::chunkId, BankSet::numBanks, [&]
             {
                 if (next >= BankSet::numBanks || ! Chunk::peekId (stream, BankData::chunkId))
                     return false;
@@ -58,7 +64,7 @@ void BankChunkWalker::walkBank (juce::InputStream& stream, int bank)
     bool parametersSeen = false, samplesSeen = false, patternsSeen = false, effectSeen = false;
     bankParameters.resetParameters();
 
-    SetChunk::read (stream, BankData::chunkId, [&]
+    SetChunk::read (stream, BankData::chunkId, partsOfABank, [&]
     {
         if (! parametersSeen && Chunk::peekId (stream, BankParameter::chunkId))
         {
@@ -94,7 +100,7 @@ void BankChunkWalker::walkSampleSet (juce::InputStream& stream, int bank)
 {
     int next = 0;
 
-    SetChunk::read (stream, SampleSet::chunkId, [&]
+    SetChunk::read (stream, SampleSet::chunkId, SampleSet::numSamples, [&]
     {
         if (next >= SampleSet::numSamples || ! Chunk::peekId (stream, SampleData::chunkId))
             return false;
@@ -109,7 +115,7 @@ void BankChunkWalker::walkPatternSet (juce::InputStream& stream, int bank)
 {
     int next = 0;
 
-    SetChunk::read (stream, SequenceSet::chunkId, [&]
+    SetChunk::read (stream, SequenceSet::chunkId, SequenceSet::numPatterns, [&]
     {
         if (next >= SequenceSet::numPatterns || ! Chunk::peekId (stream, SequenceData::chunkId))
             return false;

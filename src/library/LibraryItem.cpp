@@ -1,10 +1,10 @@
 #include "library/LibraryItem.h"
 
+#include "data/SampleKeys.h"
+
 namespace
 {
 const char* const kindNames[] = { "bank", "sample", "pattern", "audio" };
-const char* const pitchNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-constexpr int firstOctave = 3;   // the first key of a bank is C3
 }
 
 juce::String LibraryItem::slotName() const
@@ -13,7 +13,7 @@ juce::String LibraryItem::slotName() const
         return {};
     if (kind == Kind::pattern)
         return "P" + juce::String (slot + 1);
-    return juce::String (pitchNames[slot % 12]) + juce::String (firstOctave + slot / 12);
+    return SampleKeys::keyName (slot);
 }
 
 juce::String LibraryItem::kindName (Kind kind)

@@ -58,8 +58,8 @@ TEST (LocalizableStrings, EnglishAndJapaneseHaveTheSameKeys)
     ASSERT_TRUE (japanese.isLoaded());
 
     const auto englishKeys = keysOf (english);
-    EXPECT_EQ (englishKeys.size(), 411u);
-    EXPECT_EQ (english.getKeys().size(), 411) << "a key stands twice";
+    EXPECT_EQ (englishKeys.size(), 479u);
+    EXPECT_EQ (english.getKeys().size(), 479) << "a key stands twice";
     EXPECT_EQ (englishKeys, keysOf (japanese));
 
     for (const auto& key : english.getKeys())
