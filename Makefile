@@ -3,6 +3,7 @@ BUILD_DIR      ?= build
 SANITIZE_DIR   ?= build-sanitize
 TSAN_DIR       ?= build-tsan
 FUZZ_DIR       ?= build-fuzz
+WINDOWS_DIR    ?= build-windows
 FUZZ_SECONDS   ?= 600
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_TARGETS   ?=
@@ -21,6 +22,7 @@ FUZZ_CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=clang -D
                     -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only -DNDEBUG" -DPLOVARA_FUZZ=ON
 
 .PHONY: deps configure build run demo package screenshots test test-sanitize test-tsan fuzz-build fuzz fuzz-smoke fuzz-seeds bench soak clean
+.PHONY: deps-windows windows test-windows
 
 deps:
 	@scripts/install-deps
@@ -106,5 +108,29 @@ soak: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara-cli plovara_soak
 	$(BUILD_DIR)/tools/soak/plovara_soak $(BUILD_DIR)/plovara-cli $(BUILD_DIR)/soak $(SOAK_ROUNDS)
 
+# The Windows programs, cross-built with MinGW-w64 into $(WINDOWS_DIR):
+# plovara-editor.exe and plovara-cli.exe stand alone (no DLLs beside them).
+# The libraries the framework links are cross-built once into a cache
+# outside the checkout (see scripts/install-deps-windows).
+WINDOWS_CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+                       -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
+
+deps-windows:
+	@scripts/install-deps-windows
+
+$(WINDOWS_DIR)/build.ninja: | deps-windows
+	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/WindowsToolchain.cmake \
+	  -DPLOVARA_WINDOWS_DEPS="$$(scripts/install-deps-windows --print-prefix)" \
+	  -DJUCE_DIR="$$(dirname "$$(dpkg -L juce-modules-source | grep -m1 '/JUCEConfig.cmake$$')")"
+
+windows: deps-windows $(WINDOWS_DIR)/build.ninja
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target plovara-editor plovara-cli
+
+# The core tests, run under Wine (tools/wine-run) through ctest.
+test-windows: windows
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target plovara_core_tests
+	tools/wine-run --start
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS); status=$$?; tools/wine-run --stop; exit $$status
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

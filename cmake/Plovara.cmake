@@ -3,11 +3,23 @@
 
 set(PLOVARA_WARNINGS -Wall -Wextra)
 
-# plovara_sources(VARIABLE ROOT folder...): every .cpp below the folders of ROOT.
+# Files of one platform are told by their names: the Windows layers
+# (...Windows.cpp, ...WindowsTests.cpp) are built for Windows alone; the
+# POSIX layers (...Posix...) and the libusb driver with their tests
+# everywhere else.
+if(WIN32)
+  set(PLOVARA_OTHER_PLATFORM_FILES "/[^/]*(Posix|LibUsb|BulkInReader)[^/]*\\.cpp$")
+else()
+  set(PLOVARA_OTHER_PLATFORM_FILES "/[^/]*Windows[^/]*\\.cpp$")
+endif()
+
+# plovara_sources(VARIABLE ROOT folder...): every .cpp below the folders of
+# ROOT that is built for this platform.
 function(plovara_sources variable root)
   set(patterns ${ARGN})
   list(TRANSFORM patterns REPLACE "(.+)" "${root}/\\1/*.cpp")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  list(FILTER sources EXCLUDE REGEX "${PLOVARA_OTHER_PLATFORM_FILES}")
   set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
@@ -62,9 +74,12 @@ target_link_libraries(plovara_resources PUBLIC plovara_resource_files)
 # cheapest vectorizer model at -O2 leaves such loops scalar.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/data/SamplePcmCodec.cpp TARGET_DIRECTORY plovara_data PROPERTIES
   COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fvect-cost-model=dynamic>)
-# Real Plovara hardware is reached through libusb.
-pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
-target_link_libraries(plovara_device PRIVATE PkgConfig::LIBUSB)
+# Real Plovara hardware is reached through libusb, on Windows through the
+# device's own driver.
+if(NOT WIN32)
+  pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
+  target_link_libraries(plovara_device PRIVATE PkgConfig::LIBUSB)
+endif()
 
 # The whole core, for the programs, tests and tools that use all of it.
 list(TRANSFORM PLOVARA_CORE_FOLDERS PREPEND plovara_ OUTPUT_VARIABLE PLOVARA_CORE_LIBRARIES)
@@ -83,12 +98,21 @@ plovara_sources(PLOVARA_GUI_SOURCES ${CMAKE_SOURCE_DIR}/src gui)
 
 plovara_sources(PLOVARA_CLI_SOURCES ${CMAKE_SOURCE_DIR}/src cli)
 
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_library(plovara_gui STATIC ${PLOVARA_GUI_SOURCES})
-target_link_libraries(plovara_gui PUBLIC plovara_core plovara_juce_gui PRIVATE PkgConfig::X11)
+target_link_libraries(plovara_gui PUBLIC plovara_core plovara_juce_gui)
 target_compile_options(plovara_gui PRIVATE ${PLOVARA_WARNINGS})
+if(NOT WIN32)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  target_link_libraries(plovara_gui PRIVATE PkgConfig::X11)
+endif()
 
-add_executable(plovara-editor ${CMAKE_SOURCE_DIR}/src/editor/EditorMain.cpp)
+# On Windows the editor is a program of the graphical subsystem (no console
+# window).
+if(WIN32)
+  add_executable(plovara-editor WIN32 ${CMAKE_SOURCE_DIR}/src/editor/EditorMain.cpp)
+else()
+  add_executable(plovara-editor ${CMAKE_SOURCE_DIR}/src/editor/EditorMain.cpp)
+endif()
 target_link_libraries(plovara-editor PRIVATE plovara_gui)
 target_compile_options(plovara-editor PRIVATE ${PLOVARA_WARNINGS})
 
