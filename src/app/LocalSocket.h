@@ -1,33 +1,48 @@
 #pragma once
 
-#include "device/transport/UsbDriver.h"
-
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
-// One end of a Unix stream socket, closed with the object. Every wait is
-// bounded.
-class UnixSocket
+// One end of a stream connection between programs on this machine, closed
+// with the object. Every wait is bounded.
+//
+// A connection point is named by a path. On POSIX systems it is a Unix
+// stream socket there. Windows programs listen on a TCP port of the
+// loopback address that the system picks, and the file at the path holds
+// its number.
+class LocalSocket
 {
 public:
-    ~UnixSocket();
+    enum class ReadResult
+    {
+        complete,   // exactly the bytes asked for
+        nothing,    // no byte arrived within the wait
+        failed      // the peer closed, or stalled in the middle when asked to stop
+    };
+
+    // Asked while a read waits in the middle: true ends the read.
+    using StopRequest = std::function<bool()>;
+
+    ~LocalSocket();
 
     // A connection to a listening socket; none when nobody listens there.
-    static std::unique_ptr<UnixSocket> connectTo (const juce::String& path);
+    static std::unique_ptr<LocalSocket> connectTo (const juce::String& path);
 
-    // A listening socket at the path, replacing a stale socket file there;
-    // the file goes with the object.
-    static std::unique_ptr<UnixSocket> listenAt (const juce::String& path);
+    // A listening socket at the path, replacing a stale socket (or port)
+    // file there, never any other file; the file goes with the object.
+    static std::unique_ptr<LocalSocket> listenAt (const juce::String& path);
 
     // The next connection, or none when none came within waitMs.
-    std::unique_ptr<UnixSocket> accept (int waitMs);
+    std::unique_ptr<LocalSocket> accept (int waitMs);
 
     // Exactly count bytes: nothing when no byte came within waitMs, failed
     // when the peer closed, or when stopRequested said so while the peer
     // stalled in the middle.
-    UsbDriver::ReadResult readExactly (void* dest, size_t count, int waitMs, const UsbDriver::StopRequest& stopRequested);
+    ReadResult readExactly (void* dest, size_t count, int waitMs, const StopRequest& stopRequested);
 
     // Up to count bytes, as soon as any are there; 0 when none came within
     // waitMs, -1 when the peer closed.
@@ -39,9 +54,16 @@ public:
     void shutdown();
 
 private:
-    explicit UnixSocket (int descriptor) : fd (descriptor) {}
+   #ifdef _WIN32
+    using Descriptor = uintptr_t;   // a SOCKET
+   #else
+    using Descriptor = int;
+   #endif
+
+    explicit LocalSocket (Descriptor descriptor) : fd (descriptor) {}
+    // events: POLLIN or POLLOUT.
     bool waitFor (short events, int waitMs) const;
 
-    int fd;
+    Descriptor fd;
     std::string listeningPath;
 };

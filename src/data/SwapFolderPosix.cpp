@@ -1,9 +1,9 @@
+#include "data/SwapFolderSystem.h"
+
 #include "data/SwapFolder.h"
 
-#include <atomic>
 #include <cerrno>
 #include <filesystem>
-#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,11 +13,6 @@
 
 namespace
 {
-std::mutex folderLock;
-std::weak_ptr<SwapFolder> sharedFolder;
-juce::File baseFolderOverride;
-std::atomic<int> swapFileCounter { 0 };
-
 constexpr mode_t privateMode = 0700;
 
 bool isOurDirectory (const struct stat& info)
@@ -25,9 +20,23 @@ bool isOurDirectory (const struct stat& info)
     return S_ISDIR (info.st_mode) && info.st_uid == geteuid();
 }
 
-// Clears a dead process's subfolder: only regular swap files of ours are
-// removed, through the opened directory so that no link is ever followed;
-// the folder itself goes only when nothing else is left in it.
+juce::File systemTemporaryFolder()
+{
+    std::error_code error;
+    const auto path = std::filesystem::temp_directory_path (error);
+
+    if (error)
+        return juce::File::getSpecialLocation (juce::File::tempDirectory);
+
+    return juce::File (juce::String (path.string()));
+}
+}
+
+namespace SwapFolderSystem
+{
+// Only regular swap files of ours are removed, through the opened directory
+// so that no link is ever followed; the folder itself goes only when
+// nothing else is left in it.
 void clearProcessFolder (const juce::File& processFolder)
 {
     const auto path = processFolder.getFullPathName().toStdString();
@@ -69,40 +78,16 @@ bool isDeadProcess (int pid)
     return pid > 0 && kill (pid, 0) != 0 && errno == ESRCH;
 }
 
-// The own process id is among them when a folder is prepared: a folder of
-// that name was left by an earlier process with the same id.
-void clearStaleProcessFolders (const juce::File& baseFolder, int ownPid)
+int currentProcessId()
 {
-    for (const auto& entry : juce::RangedDirectoryIterator (baseFolder, false, "*", juce::File::findDirectories))
-    {
-        const auto name = entry.getFile().getFileName();
-
-        if (! name.containsOnly ("0123456789") || name.length() > 9)
-            continue;
-
-        const int pid = name.getIntValue();
-
-        if (pid == ownPid || isDeadProcess (pid))
-            clearProcessFolder (entry.getFile());
-    }
+    return (int) getpid();
 }
 
-juce::File systemTemporaryFolder()
+bool isOwnFolder (const juce::File& folder)
 {
-    std::error_code error;
-    const auto path = std::filesystem::temp_directory_path (error);
-
-    if (error)
-        return juce::File::getSpecialLocation (juce::File::tempDirectory);
-
-    return juce::File (juce::String (path.string()));
+    struct stat info;
+    return lstat (folder.getFullPathName().toRawUTF8(), &info) == 0 && isOurDirectory (info);
 }
-}
-
-// Called with the folder lock held.
-static juce::File chosenBaseFolder()
-{
-    return baseFolderOverride != juce::File() ? baseFolderOverride : SwapFolder::defaultBaseFolder();
 }
 
 juce::File SwapFolder::defaultBaseFolder()
@@ -110,24 +95,6 @@ juce::File SwapFolder::defaultBaseFolder()
     // Not the runtime folder: that one lives in memory and is often capped
     // at a tenth of it, too small for eight banks (twice that in a restore).
     return systemTemporaryFolder().getChildFile ("Plovara-" + juce::String ((int) geteuid()));
-}
-
-void SwapFolder::clearStaleFolders()
-{
-    std::lock_guard<std::mutex> lock (folderLock);
-
-    const auto base = chosenBaseFolder();
-    struct stat info;
-
-    // No own id here: this process may be using its folder already.
-    if (lstat (base.getFullPathName().toRawUTF8(), &info) == 0 && isOurDirectory (info))
-        clearStaleProcessFolders (base, -1);
-}
-
-void SwapFolder::overrideBaseFolder (const juce::File& folder)
-{
-    std::lock_guard<std::mutex> lock (folderLock);
-    baseFolderOverride = folder;
 }
 
 bool SwapFolder::makePrivateFolder (const juce::File& folder)
@@ -156,48 +123,6 @@ bool SwapFolder::makePrivateFolder (const juce::File& folder)
                           && isOurDirectory (info) && (info.st_mode & 077) == 0;
     close (fd);
     return narrowed;
-}
-
-std::shared_ptr<SwapFolder> SwapFolder::forThisProcess()
-{
-    std::lock_guard<std::mutex> lock (folderLock);
-
-    const auto base = chosenBaseFolder();
-
-    if (auto existing = sharedFolder.lock(); existing != nullptr && existing->folder.getParentDirectory() == base)
-        return existing;
-
-    if (! makePrivateFolder (base))
-        return nullptr;
-
-    const int pid = (int) getpid();
-    clearStaleProcessFolders (base, pid);
-
-    const auto processFolder = base.getChildFile (juce::String (pid));
-
-    if (! makePrivateFolder (processFolder))
-        return nullptr;
-
-    std::shared_ptr<SwapFolder> folder (new SwapFolder (processFolder));
-    sharedFolder = folder;
-    return folder;
-}
-
-SwapFolder::~SwapFolder()
-{
-    std::lock_guard<std::mutex> lock (folderLock);
-
-    // A successor for the same folder may have been made since the last
-    // owner let go; its files live there now.
-    if (auto successor = sharedFolder.lock(); successor != nullptr && successor->folder == folder)
-        return;
-
-    clearProcessFolder (folder);
-}
-
-juce::File SwapFolder::nextSwapFile() const
-{
-    return folder.getChildFile (swapFilePrefix + juce::String (swapFileCounter++));
 }
 
 bool SwapFolder::removeSwapFile (const juce::File& file)

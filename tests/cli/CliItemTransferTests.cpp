@@ -7,7 +7,7 @@
 #include "data/SampleData.h"
 #include "data/SampleDeviceImage.h"
 #include "device/transport/DeviceDescriptor.h"
-#include "device/transport/UnixSocket.h"
+#include "app/LocalSocket.h"
 #include "device/virtual/VirtualPlovara.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +192,7 @@ TEST_F (CliItemTransfers, CtrlCCancelsTheSessionAndWritesNothing)
 {
     // A device that introduces itself and then never answers.
     const auto socketPath = file ("silent.sock").getFullPathName();
-    auto listener = UnixSocket::listenAt (socketPath);
+    auto listener = LocalSocket::listenAt (socketPath);
     ASSERT_NE (listener, nullptr);
     std::atomic<bool> spoken { false };
     std::atomic<bool> stop { false };
@@ -200,7 +200,7 @@ TEST_F (CliItemTransfers, CtrlCCancelsTheSessionAndWritesNothing)
     std::thread silentDevice ([&]
     {
         const auto introduction = VirtualPlovara().getDescriptor().toBytes();
-        std::vector<std::unique_ptr<UnixSocket>> connections;
+        std::vector<std::unique_ptr<LocalSocket>> connections;
 
         while (! stop)
         {

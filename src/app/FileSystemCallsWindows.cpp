@@ -1,0 +1,43 @@
+#include "app/FileSystemCalls.h"
+
+#include <windows.h>
+
+namespace
+{
+const wchar_t* widePath (const juce::File& file)
+{
+    return file.getFullPathName().toWideCharPointer();
+}
+}
+
+namespace FileSystemCalls
+{
+bool isOtherThanFile (const juce::File& file)
+{
+    const auto attributes = GetFileAttributesW (widePath (file));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool syncToDisk (const juce::File& file)
+{
+    // Flushing needs a handle that may write.
+    const auto handle = CreateFileW (widePath (file), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+
+    const bool synced = FlushFileBuffers (handle) != 0;
+    CloseHandle (handle);
+    return synced;
+}
+
+// A new file takes the permissions of the folder it is made in, as the old
+// one did.
+void copyPermissions (const juce::File&, const juce::File&) {}
+
+bool replace (const juce::File& from, const juce::File& to)
+{
+    return MoveFileExW (widePath (from), widePath (to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+}
