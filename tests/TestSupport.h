@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
+#ifndef _WIN32
+ #include <sys/resource.h>
+#endif
 
 namespace TestSupport
 {
@@ -89,8 +91,9 @@ namespace TestSupport
         ~TemporaryFolder() { folder.deleteRecursively(); }
     };
 
+   #ifndef _WIN32
     // While it lives, writes past the given size of any file fail, as they
-    // would on a full disk.
+    // would on a full disk. Windows has no such limit.
     struct FileSizeLimit
     {
         explicit FileSizeLimit (rlim_t bytes)
@@ -109,6 +112,7 @@ namespace TestSupport
 
         rlimit previous {};
     };
+   #endif
 
     // Points the settings folder and the bank swap files of everything the
     // test makes (the Host above all) into a folder of the test.

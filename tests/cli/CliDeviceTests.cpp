@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
+#ifndef _WIN32
+ #include <csignal>
+ #include <spawn.h>
+ #include <sys/wait.h>
+#endif
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 TEST (DeviceConnection, IdentifiesTheVirtualPlovara)
 {
@@ -36,6 +40,7 @@ TEST (DeviceConnection, RefusesUnknownDevicesAndReportsMissingOnes)
     EXPECT_EQ (result.json()["error"].toString(), "Error_UsbDeviceNotFound");
 }
 
+#ifndef _WIN32 // POSIX signals
 TEST (DeviceConnection, ServesAVirtualPlovaraOnASocketUntilTerminated)
 {
     TestSupport::TemporaryFolder temp;
@@ -57,3 +62,4 @@ TEST (DeviceConnection, ServesAVirtualPlovaraOnASocketUntilTerminated)
     EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
     EXPECT_FALSE (socket.exists());
 }
+#endif

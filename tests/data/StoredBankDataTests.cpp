@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#ifndef _WIN32
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 using namespace TestSupport;
 
@@ -93,6 +95,7 @@ TEST_F (SwapFolderTest, AFolderThatCannotBeMadeLeavesEveryBankInMemory)
     EXPECT_EQ (back.getName(), "MEM");
 }
 
+#ifndef _WIN32 // file size limits, modes, owners and links of POSIX
 TEST_F (SwapFolderTest, AnUnsafeFolderIsRefused)
 {
     // A link planted where the folder should be.
@@ -124,7 +127,9 @@ TEST_F (SwapFolderTest, AnUnsafeFolderIsRefused)
         EXPECT_EQ (countFileBased (set), 0);
     }
 }
+#endif
 
+#ifndef _WIN32 // file size limits, modes, owners and links of POSIX
 TEST_F (SwapFolderTest, AFolderOpenToOthersIsNarrowedToTheUser)
 {
     base.createDirectory();
@@ -134,7 +139,9 @@ TEST_F (SwapFolderTest, AFolderOpenToOthersIsNarrowedToTheUser)
     EXPECT_EQ (countFileBased (set), 8);
     EXPECT_EQ (modeOf (base), 0700);
 }
+#endif
 
+#ifndef _WIN32 // file size limits, modes, owners and links of POSIX
 TEST_F (SwapFolderTest, StaleFoldersOfDeadProcessesAreClearedWithoutFollowingLinks)
 {
     base.createDirectory();
@@ -165,7 +172,9 @@ TEST_F (SwapFolderTest, StaleFoldersOfDeadProcessesAreClearedWithoutFollowingLin
     EXPECT_TRUE (staleWithOther.getChildFile ("notes.txt").exists());
     EXPECT_EQ (living.getChildFile ("tempBank_0").loadFileAsString(), "in use");
 }
+#endif
 
+#ifndef _WIN32 // file size limits, modes, owners and links of POSIX
 TEST (SwapFolderLocation, TheTemporaryFolderOnDiskNeverTheRuntimeFolder)
 {
     TemporaryFolder runtime, temporary;
@@ -186,6 +195,7 @@ TEST (SwapFolderLocation, TheTemporaryFolderOnDiskNeverTheRuntimeFolder)
         else
             unsetenv (names[i].c_str());
 }
+#endif
 
 TEST_F (StoredBankTest, StoreAndLoadKeepContentsAndSummary)
 {
@@ -268,6 +278,7 @@ TEST_F (StoredBankTest, SwappedAndCopiedBanksOfEitherKind)
     EXPECT_EQ (loadedName (set.getBank (2)), "INITBANK/0");
 }
 
+#ifndef _WIN32 // file size limits, modes, owners and links of POSIX
 TEST_F (StoredBankTest, FailuresAreReportedAndLeaveTheDataInPlace)
 {
     BankSet set;
@@ -313,6 +324,7 @@ TEST_F (StoredBankTest, FailuresAreReportedAndLeaveTheDataInPlace)
         EXPECT_EQ (e.getMessageKey(), "Error_FileFailedToWriteTemporaryFile");
     }
 }
+#endif
 
 TEST_F (StoredBankTest, AllDataFileHoldsTheBanksThenTheGlobalData)
 {
