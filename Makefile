@@ -22,7 +22,7 @@ FUZZ_CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=clang -D
                     -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only -DNDEBUG" -DPLOVARA_FUZZ=ON
 
 .PHONY: deps configure build run demo package screenshots test test-sanitize test-tsan fuzz-build fuzz fuzz-smoke fuzz-seeds bench soak clean
-.PHONY: deps-windows windows test-windows
+.PHONY: deps-windows windows test-windows windows-package windows-smoke
 
 deps:
 	@scripts/install-deps
@@ -131,6 +131,22 @@ test-windows: windows
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target plovara_core_tests
 	tools/wine-run --start
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS); status=$$?; tools/wine-run --stop; exit $$status
+
+# The Windows installer (NSIS): $(WINDOWS_DIR)/plovara-editor-VERSION-setup.exe
+# installs both programs, Start-menu entries and an uninstaller.
+windows-package: windows
+	mkdir -p $(WINDOWS_DIR)/package
+	x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/package/plovara-editor.exe $(WINDOWS_DIR)/plovara-editor.exe
+	x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/package/plovara-cli.exe $(WINDOWS_DIR)/plovara-cli.exe
+	makensis -V2 -DVERSION=$$(cat VERSION) -DPROGRAMS=$(abspath $(WINDOWS_DIR))/package \
+	  -DICON=$(abspath $(WINDOWS_DIR))/plovara-editor.ico \
+	  -DOUTFILE=$(abspath $(WINDOWS_DIR))/plovara-editor-$$(cat VERSION)-setup.exe packaging/windows/plovara-editor.nsi
+
+# The Windows editor under Wine on a virtual display, on its demo device:
+# the window comes up, Receive Current Bank shows the bank HOUSE, the
+# program quits cleanly; its picture goes to docs/screenshots/windows.
+windows-smoke: windows
+	tools/windows-smoke $(WINDOWS_DIR)/plovara-editor.exe docs/screenshots/windows
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

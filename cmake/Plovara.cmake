@@ -5,10 +5,12 @@ set(PLOVARA_WARNINGS -Wall -Wextra)
 
 # Files of one platform are told by their names: the Windows layers
 # (...Windows.cpp, ...WindowsTests.cpp) are built for Windows alone; the
-# POSIX layers (...Posix...) and the libusb driver with their tests
-# everywhere else.
+# POSIX layers (...Posix...), the libusb driver and the JACK test server
+# with their tests everywhere else. Tests of a mixed file that need what
+# Windows lacks (file size limits, signals, file modes) stand inside
+# "#ifndef _WIN32".
 if(WIN32)
-  set(PLOVARA_OTHER_PLATFORM_FILES "/[^/]*(Posix|LibUsb|BulkInReader)[^/]*\\.cpp$")
+  set(PLOVARA_OTHER_PLATFORM_FILES "/[^/]*(Posix|LibUsb|BulkInReader|Jack)[^/]*\\.cpp$")
 else()
   set(PLOVARA_OTHER_PLATFORM_FILES "/[^/]*Windows[^/]*\\.cpp$")
 endif()
@@ -107,9 +109,20 @@ if(NOT WIN32)
 endif()
 
 # On Windows the editor is a program of the graphical subsystem (no console
-# window).
+# window), with its icon made from the PNG icons of packaging/.
 if(WIN32)
-  add_executable(plovara-editor WIN32 ${CMAKE_SOURCE_DIR}/src/editor/EditorMain.cpp)
+  set(PLOVARA_ICON_PNGS)
+  foreach(size 16 24 32 48 64 128 256)
+    list(APPEND PLOVARA_ICON_PNGS ${CMAKE_SOURCE_DIR}/packaging/icons/${size}x${size}/plovara-editor.png)
+  endforeach()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/plovara-editor.ico
+    COMMAND convert ${PLOVARA_ICON_PNGS} ${CMAKE_BINARY_DIR}/plovara-editor.ico
+    DEPENDS ${PLOVARA_ICON_PNGS}
+    COMMENT "Making the editor's icon")
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/plovara-editor.rc ${CMAKE_BINARY_DIR}/plovara-editor.rc COPYONLY)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/plovara-editor.rc PROPERTIES
+    OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/plovara-editor.ico)
+  add_executable(plovara-editor WIN32 ${CMAKE_SOURCE_DIR}/src/editor/EditorMain.cpp ${CMAKE_BINARY_DIR}/plovara-editor.rc)
 else()
   add_executable(plovara-editor ${CMAKE_SOURCE_DIR}/src/editor/EditorMain.cpp)
 endif()
