@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -89,6 +90,31 @@ namespace TestSupport
         juce::File folder = juce::File::createTempFile ("plovara-test");
         TemporaryFolder() { folder.createDirectory(); }
         ~TemporaryFolder() { folder.deleteRecursively(); }
+    };
+
+    // An environment variable of this process, and of the programs it
+    // starts, for as long as this lives; then it is removed.
+    struct ScopedEnvironmentVariable
+    {
+        ScopedEnvironmentVariable (const char* variableName, const char* value) : name (variableName)
+        {
+           #ifdef _WIN32
+            _putenv_s (name, value);
+           #else
+            setenv (name, value, 1);
+           #endif
+        }
+
+        ~ScopedEnvironmentVariable()
+        {
+           #ifdef _WIN32
+            _putenv_s (name, "");
+           #else
+            unsetenv (name);
+           #endif
+        }
+
+        const char* const name;
     };
 
    #ifndef _WIN32

@@ -15,6 +15,8 @@
 #include <iostream>
 
 #ifdef _WIN32
+ #include <fcntl.h>
+ #include <io.h>
  #include <windows.h>
 #endif
 
@@ -206,8 +208,11 @@ int main (int argc, char* argv[])
     std::signal (SIGXFSZ, SIG_IGN);
    #endif
    #ifdef _WIN32
-    // What the tool prints is UTF-8, paths included.
+    // What the tool prints is UTF-8, paths included, with the same line ends
+    // as everywhere else: its output is the same bytes on every system.
     SetConsoleOutputCP (CP_UTF8);
+    _setmode (_fileno (stdout), _O_BINARY);
+    _setmode (_fileno (stderr), _O_BINARY);
    #endif
     SwapFolder::clearStaleFolders();
 

@@ -22,9 +22,10 @@ TEST (DeviceConnection, IdentifiesTheVirtualPlovara)
     EXPECT_EQ ((int) json["family"], 0x7f);
     EXPECT_EQ ((int) json["member"], 0);
 
-    setenv ("PLOVARA_DEVICE", "virtual", 1);
-    result = runCli ({ "identify" });
-    unsetenv ("PLOVARA_DEVICE");
+    {
+        TestSupport::ScopedEnvironmentVariable device ("PLOVARA_DEVICE", "virtual");
+        result = runCli ({ "identify" });
+    }
     EXPECT_EQ (result.exitCode, 0) << result.err;
     EXPECT_TRUE (result.out.contains ("family: 127"));
 }

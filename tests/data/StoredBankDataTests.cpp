@@ -3,6 +3,7 @@
 #include "app/Exception.h"
 #include "data/AllData.h"
 #include "data/DataFile.h"
+#include "data/SwapFolderSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,17 @@ struct SwapFolderFixture : public ::testing::Test
     SwapFolderFixture() { SwapFolder::overrideBaseFolder (base); }
     ~SwapFolderFixture() override { SwapFolder::overrideBaseFolder ({}); }
 
-    juce::File processFolder() const { return base.getChildFile (juce::String ((int) getpid())); }
+    juce::File processFolder() const { return base.getChildFile (juce::String (SwapFolderSystem::currentProcessId())); }
 };
 
+#ifndef _WIN32
 int modeOf (const juce::File& file)
 {
     struct stat info;
     lstat (file.getFullPathName().toRawUTF8(), &info);
     return (int) (info.st_mode & 07777);
 }
+#endif
 
 int countFileBased (const BankSet& set)
 {
@@ -61,8 +64,10 @@ TEST_F (SwapFolderTest, EightSwapFilesInAPrivateProcessFolderRemovedWithTheSet)
     {
         BankSet set;
         EXPECT_EQ (countFileBased (set), 8);
+       #ifndef _WIN32
         EXPECT_EQ (modeOf (base), 0700);
         EXPECT_EQ (modeOf (processFolder()), 0700);
+       #endif
 
         for (int i = 0; i < BankSet::numBanks; ++i)
         {

@@ -317,10 +317,11 @@ TEST_F (KernelDriverFixture, ThePipesCarryTheBytesAndOnlyWholeReadsCount)
     ASSERT_TRUE (access->writeBytes (request.data(), (int) request.size()));
     EXPECT_EQ (device (0).written, request);
 
-    // A short read is dropped; the next whole one is taken.
+    // A short read does not count; the next whole one does.
     deliver (0, Bytes (10, 0x55));
     deliver (0, Bytes (64, 0x66));
     Bytes unit (64, 0);
+    EXPECT_FALSE (access->readBytes (unit.data(), 64));
     EXPECT_TRUE (access->readBytes (unit.data(), 64));
     EXPECT_EQ (unit, Bytes (64, 0x66));
 }
