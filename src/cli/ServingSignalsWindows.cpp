@@ -4,7 +4,7 @@
 
 namespace
 {
-// The event the console handler sets; one serving command at a time.
+// The event that stops the serving command; one serving command at a time.
 HANDLE stopEvent = nullptr;
 
 BOOL WINAPI requestStop (DWORD event)
@@ -24,9 +24,11 @@ BOOL WINAPI requestStop (DWORD event)
 
 struct ServingSignals::Waiting {};
 
+// The event has a name, so that a program without the console (a script,
+// a test) can stop the command as well.
 ServingSignals::ServingSignals()
 {
-    stopEvent = CreateEventW (nullptr, TRUE, FALSE, nullptr);
+    stopEvent = CreateEventW (nullptr, TRUE, FALSE, stopEventName (GetCurrentProcessId()).toWideCharPointer());
     SetConsoleCtrlHandler (requestStop, TRUE);
 }
 

@@ -1,13 +1,13 @@
 #include "cli/ServedDevice.h"
 
 #include "TestSupport.h"
+#include "cli/ServingSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-// The server runs in a process group of its own, so that Ctrl+Break can be
-// sent to it alone; it is the tool's request to stop on Windows.
+// The server is stopped through its named stop event, as a script would.
 struct ServedDevice::Process
 {
     PROCESS_INFORMATION info {};
@@ -27,7 +27,7 @@ ServedDevice::ServedDevice (const juce::File& folder, const juce::StringArray& o
     startup.cb = sizeof (startup);
     std::wstring line (commandLine.trimEnd().toWideCharPointer());
 
-    EXPECT_TRUE (CreateProcessW (nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP, nullptr,
+    EXPECT_TRUE (CreateProcessW (nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                  nullptr, &startup, &process->info));
     EXPECT_TRUE (TestSupport::dispatchUntil ([&] { return socket.exists(); }, 10000));
 }
@@ -42,10 +42,17 @@ void ServedDevice::stop()
     if (process->info.hProcess == nullptr)
         return;
 
+    const auto name = ServingSignals::stopEventName (process->info.dwProcessId);
+    const auto stopEvent = OpenEventW (EVENT_MODIFY_STATE, FALSE, name.toWideCharPointer());
+    EXPECT_NE (stopEvent, nullptr) << "the server has no stop event";
+
     // A server that cannot be asked is ended.
-    if (! GenerateConsoleCtrlEvent (CTRL_BREAK_EVENT, process->info.dwProcessId)
+    if (stopEvent == nullptr || ! SetEvent (stopEvent)
         || WaitForSingleObject (process->info.hProcess, 10000) != WAIT_OBJECT_0)
         TerminateProcess (process->info.hProcess, 1);
+
+    if (stopEvent != nullptr)
+        CloseHandle (stopEvent);
 
     WaitForSingleObject (process->info.hProcess, INFINITE);
     CloseHandle (process->info.hThread);
