@@ -5,7 +5,8 @@
 ; It installs both programs, a Start-menu folder with the editor and the
 ; uninstaller, and the entry of the system's list of installed programs.
 
-Unicode true
+; A 64-bit installer for the 64-bit programs.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define PRODUCT "Plovara Editor"
