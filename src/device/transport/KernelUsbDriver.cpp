@@ -1,5 +1,6 @@
 #include "device/transport/KernelUsbDriver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
