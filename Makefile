@@ -126,9 +126,10 @@ $(WINDOWS_DIR)/build.ninja: | deps-windows
 windows: deps-windows $(WINDOWS_DIR)/build.ninja
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target plovara-editor plovara-cli
 
-# The core tests, run under Wine (tools/wine-run) through ctest.
-test-windows: windows
-	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target plovara_core_tests
+# The core tests, run under Wine (tools/wine-run) through ctest. They need
+# the tool, not the editor (make windows builds both).
+test-windows: deps-windows $(WINDOWS_DIR)/build.ninja
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target plovara_core_tests plovara-cli
 	tools/wine-run --start
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS); status=$$?; tools/wine-run --stop; exit $$status
 
