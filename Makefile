@@ -21,7 +21,7 @@ FUZZ_CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=clang -D
                     -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only -DNDEBUG" \
                     -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only -DNDEBUG" -DPLOVARA_FUZZ=ON
 
-.PHONY: deps configure build run demo package screenshots test test-sanitize test-tsan fuzz-build fuzz fuzz-smoke fuzz-seeds bench soak clean
+.PHONY: deps configure build run demo package screenshots test test-sanitize test-tsan fuzz-build fuzz fuzz-smoke fuzz-seeds bench soak soak-usb clean
 .PHONY: deps-windows windows test-windows windows-package windows-smoke
 
 deps:
@@ -62,19 +62,24 @@ screenshots: configure
 test: build
 	$(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The USB tests run under the umockdev preload, which stands before the
+# sanitizer's runtime in the library list.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_FLAGS) -DPLOVARA_SANITIZE=ON
-	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target plovara_core_tests plovara_tests plovara-cli
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target plovara_core_tests plovara_tests plovara_usb_tests plovara-cli
+	ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  $(XVFB) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 test-tsan: deps
 	cmake -S . -B $(TSAN_DIR) $(CMAKE_FLAGS) -DPLOVARA_TSAN=ON
-	cmake --build $(TSAN_DIR) -j $(JOBS) --target plovara_core_tests plovara_tests
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target plovara_core_tests plovara_tests plovara_usb_tests
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  $(TSAN_DIR)/tests/plovara_core_tests --gtest_filter='$(TSAN_TESTS)'
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  $(XVFB) $(TSAN_DIR)/tests/plovara_tests --gtest_filter='$(TSAN_TESTS)'
+	# The driver's threads over libusb, on the simulated bus.
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/device/usb/tsan.supp" \
+	  LD_PRELOAD=libumockdev-preload.so.0 $(TSAN_DIR)/tests/plovara_usb_tests
 
 # The libFuzzer targets of fuzz/, built with clang in a folder of their own.
 fuzz-build: deps
@@ -96,17 +101,25 @@ fuzz-seeds: fuzz-build
 	$(FUZZ_DIR)/fuzz/plovara_fuzz_seeds fuzz/corpus
 
 bench: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara_bench plovara_gui_bench plovara_editor_timings plovara-editor plovara-cli
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara_bench plovara_gui_bench plovara_editor_timings plovara_usb_bench plovara-editor plovara-cli
 	$(BUILD_DIR)/bench/plovara_bench
 	$(XVFB) $(BUILD_DIR)/bench/plovara_gui_bench
 	$(BUILD_DIR)/bench/plovara_editor_timings $(BUILD_DIR)/plovara-editor $(BUILD_DIR)/plovara-cli
+	LD_PRELOAD=libumockdev-preload.so.0 $(BUILD_DIR)/bench/plovara_usb_bench
 
 # Backups and restores between two emulated devices with cable pulls, about
-# five minutes; not part of CI.
+# five minutes; then the same into a device on the simulated USB bus through
+# libusb (make soak-usb alone). Not part of CI.
 SOAK_ROUNDS ?= 50
 soak: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara-cli plovara_soak
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara-cli plovara_soak plovara_usb_bus
 	$(BUILD_DIR)/tools/soak/plovara_soak $(BUILD_DIR)/plovara-cli $(BUILD_DIR)/soak $(SOAK_ROUNDS)
+	$(MAKE) soak-usb
+
+soak-usb: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target plovara-cli plovara_soak plovara_usb_bus
+	$(BUILD_DIR)/tools/soak/plovara_soak $(BUILD_DIR)/plovara-cli $(BUILD_DIR)/soak-usb $(SOAK_ROUNDS) \
+	  --usb $(BUILD_DIR)/tests/plovara_usb_bus
 
 # The Windows programs, cross-built with MinGW-w64 into $(WINDOWS_DIR):
 # plovara-editor.exe and plovara-cli.exe stand alone (no DLLs beside them).

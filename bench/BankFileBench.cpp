@@ -1,44 +1,15 @@
-#include "PeakMemory.h"
 #include "app/FileReplacement.h"
 #include "data/AllData.h"
 #include "data/DataFile.h"
+#include "FullBank.h"
+#include "PeakMemory.h"
+#include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cmath>
-#include <ctime>
-#include <malloc.h>
-
-
 namespace
 {
-// 36 stereo samples filling the whole sample memory and 16 patterns filling
-// the whole pattern memory.
-void fillBank (BankData& bank)
-{
-    constexpr int framesPerSample = (int) (BankMemory::sampleMemorySize / SampleSet::numSamples / 4);
-    constexpr int patternSize = (int) (BankMemory::patternMemorySize / SequenceSet::numPatterns) - 2049;
-
-    for (int i = 0; i < SampleSet::numSamples; ++i)
-    {
-        auto& sample = bank.getSample (i);
-        sample.resize (2, framesPerSample, 48000.0, false);
-        for (int c = 0; c < 2; ++c)
-            for (int f = 0; f < framesPerSample; ++f)
-                sample.getAudio().setSample (c, f, 0.8f * (float) std::sin (f * 0.01 + c + i));
-    }
-
-    for (int i = 0; i < SequenceSet::numPatterns; ++i)
-        bank.getPattern (i)->setSize (patternSize);
-}
-
-juce::File benchFolder()
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("plovara-bench");
-    folder.createDirectory();
-    return folder;
-}
+using namespace FullBank;
 
 // A bank written as the program saves it, then read as the program opens it.
 void bankRoundTrip (BankData& bank, const juce::File& file, BankData& back)
@@ -92,49 +63,19 @@ void onTarget (bool keep, Target& kept, Work&& work)
 juce::MemoryBlock bytesOfAFullBanksSize()
 {
     BankData bank;
-    fillBank (bank);
+    FullBank::fill (bank);
     return juce::MemoryBlock ((size_t) bank.getChunkSize(), true);
 }
 
-// Wall and CPU time of one side of a comparison, summed over its runs.
-struct Stopwatch
-{
-    double wallSeconds = 0.0;
-    double cpuSeconds = 0.0;
-
-    template <typename Work>
-    void time (Work&& work)
-    {
-        const auto wallStart = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
-        work();
-        cpuSeconds += threadCpuSeconds() - cpuStart;
-        wallSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
-    }
-
-    static double threadCpuSeconds()
-    {
-        timespec now {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-        return (double) now.tv_sec + (double) now.tv_nsec * 1e-9;
-    }
-};
-
-// Gives the memory a round trip freed back to the system. Without it the
-// allocator keeps large freed blocks and hands them out again, and whichever
-// side reuses them skips the page faults that a program reading a file
-// pays for its fresh memory.
-void releaseFreedMemory()
-{
-    malloc_trim (0);
-}
+using SideBySide::Stopwatch;
+using SideBySide::releaseFreedMemory;
 }
 
 // Writing a full bank to a file and reading it back.
 static void BM_FullBankFileRoundTrip (benchmark::State& state)
 {
     BankData bank;
-    fillBank (bank);
+    FullBank::fill (bank);
     const auto file = benchFolder().getChildFile ("full.plvr_bank");
 
     for (auto _ : state)
@@ -180,7 +121,7 @@ static void BM_BankFileOverPlainFile (benchmark::State& state)
 {
     const bool keepMemory = state.range (0) != 0;
     BankData bank;
-    fillBank (bank);
+    FullBank::fill (bank);
     const auto bytes = bytesOfAFullBanksSize();
     const auto folder = benchFolder();
     const auto bankFile = folder.getChildFile ("ratio.plvr_bank");
@@ -235,7 +176,7 @@ static void BM_FullAllDataFileRoundTrip (benchmark::State& state)
     AllData all;
     {
         BankData bank;
-        fillBank (bank);
+        FullBank::fill (bank);
         for (int i = 0; i < BankSet::numBanks; ++i)
             all.getBankSet().storeFrom (i, bank);
     }

@@ -34,6 +34,10 @@ juce_add_binary_data(plovara_resource_files
   NAMESPACE PlovaraResources
   HEADER_NAME PlovaraResources.h
   SOURCES ${PLOVARA_RESOURCE_FILES})
+# The framework's rule makes the embedded files again only when the list of
+# files changes; a file that changed must make them again too.
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_plovara_resource_files/JuceLibraryCode/BinaryData1.cpp
+  APPEND DEPENDS ${PLOVARA_RESOURCE_FILES})
 
 # The core: everything that needs no window, one static library per folder of
 # src/ (plovara_app, plovara_data, ...). A folder's library links the
@@ -65,9 +69,11 @@ plovara_core_library(prefs USES app)
 plovara_core_library(data USES app resources)
 plovara_core_library(audio USES data)
 plovara_core_library(history USES audio prefs)
-plovara_core_library(device USES data)
+plovara_core_library(compare USES data)
+plovara_core_library(device USES compare)
 plovara_core_library(files USES history)
-plovara_core_library(commands USES device files)
+plovara_core_library(archive USES files)
+plovara_core_library(commands USES device archive)
 
 # The program's version, for the editor, its about box and the tool.
 target_compile_definitions(plovara_app PUBLIC PLOVARA_VERSION="${PROJECT_VERSION}")

@@ -1,3 +1,5 @@
+#include "FullDeviceBank.h"
+
 #include "data/AllData.h"
 #include "data/SampleDeviceImage.h"
 #include "device/sessions/BankReceive.h"
@@ -11,41 +13,6 @@
 
 namespace
 {
-// 36 stereo samples of 106496 frames fill the 15335424 bytes of a bank.
-constexpr int fullSampleFrames = 106496;
-constexpr int patternSize = 22000;
-
-// The device's bank: its sample memory full of stereo audio and 16 long
-// patterns.
-VirtualPlovara::Bank makeFullBank()
-{
-    SampleData sample;
-    sample.resize (2, fullSampleFrames, 48000.0, false);
-
-    for (int f = 0; f < fullSampleFrames; ++f)
-        for (int c = 0; c < 2; ++c)
-            sample.getAudio().setSample (c, f, (float) std::sin (0.01 * f + c));
-
-    auto bank = VirtualPlovara::makeDefaultBank();
-
-    for (auto& deviceSample : bank.samples)
-    {
-        SampleDeviceImage::buildHeader (sample, deviceSample.header.data());
-        SampleDeviceImage::buildParameterBlock (sample, deviceSample.parameters.data());
-        deviceSample.pcm.setSize ((size_t) sample.getPcmByteCount());
-        SampleDeviceImage::encodePcm (sample, static_cast<uint8_t*> (deviceSample.pcm.getData()), sample.getPcmByteCount());
-    }
-
-    for (auto& pattern : bank.patterns)
-    {
-        SequenceData data;
-        data.setSize (patternSize);
-        pattern = data.getBlock();
-    }
-
-    return bank;
-}
-
 double peakMemoryMegabytes()
 {
     rusage usage {};
@@ -59,7 +26,7 @@ struct FullDevice
 {
     explicit FullDevice (int numBanks)
     {
-        const auto bank = makeFullBank();
+        const auto bank = FullDeviceBank::make();
         for (int b = 0; b < numBanks; ++b)
             device->setBank (b, bank);
 

@@ -19,6 +19,7 @@ struct NoServices : CommandContext
     AudioPlayerManager* getPlayerManager() const override { return nullptr; }
     UsbSessionManager* getSessionManager() const override { return nullptr; }
     FileManager* getFileManager() const override { return nullptr; }
+    ArchiveCommands* getArchiveCommands() const override { return nullptr; }
     CommandGui* getCommandGui() const override { return nullptr; }
     ReceiveBankSelectionState* getReceiveSelection() const override { return nullptr; }
     WriteBankSelectionState* getWriteSelection() const override { return nullptr; }

@@ -15,8 +15,7 @@ template <typename Importer>
 void import (const uint8_t* data, size_t size)
 {
     SampleData sample;
-    const int frameLimit = ThreadRunningSampleImporter::frameLimitFor (sample.getMemorySize(),
-                                                                        SampleDataFsConverter::bankSampleMemory);
+    const int frameLimit = ThreadRunningSampleImporter::frameLimitFor (SampleDataFsConverter::bankSampleMemory, 2, 48000.0);
 
     Importer importer (std::make_unique<juce::MemoryInputStream> (data, size, false));
 

@@ -135,6 +135,7 @@ void convertRate (FuzzedDataProvider& input, SampleData& sample)
 
     FUZZ_CHECK (sample.getSampleRate() == target || before.getSampleRate() == target);
     FUZZ_CHECK (sample.getNumChannels() == before.getNumChannels());
+    FUZZ_CHECK (sample.getMemorySize() <= freeMemory + before.getMemorySize());
 }
 }
 

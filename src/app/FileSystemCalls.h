@@ -11,8 +11,13 @@ namespace FileSystemCalls
     // folder, a device, a pipe, a socket. False for a file and for nothing.
     bool isOtherThanFile (const juce::File& file);
 
-    // Writes what the system holds of the file to the disk.
+    // Writes what the system holds of the file or folder to the disk.
     bool syncToDisk (const juce::File& file);
+
+    // Hands the file's pages to the disk without waiting for them, so that
+    // a later syncToDisk finds most of them written. False when the file
+    // cannot be opened.
+    bool startSyncToDisk (const juce::File& file);
 
     // Gives the file the access permissions the other one has, where the
     // system keeps them per file.

@@ -33,6 +33,22 @@ bool syncToDisk (const juce::File& file)
     return synced;
 }
 
+bool startSyncToDisk (const juce::File& file)
+{
+#if defined (__linux__)
+    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return false;
+
+    const bool started = ::sync_file_range (descriptor, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
+    ::close (descriptor);
+    return started;
+#else
+    return file.existsAsFile();
+#endif
+}
+
 void copyPermissions (const juce::File& from, const juce::File& to)
 {
     struct stat info {};

@@ -20,6 +20,11 @@ bool isOtherThanFile (const juce::File& file)
 
 bool syncToDisk (const juce::File& file)
 {
+    // A folder's entries are kept by the file system's own journal; a
+    // folder cannot be flushed.
+    if (file.isDirectory())
+        return true;
+
     // Flushing needs a handle that may write.
     const auto handle = CreateFileW (widePath (file), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -30,6 +35,12 @@ bool syncToDisk (const juce::File& file)
     const bool synced = FlushFileBuffers (handle) != 0;
     CloseHandle (handle);
     return synced;
+}
+
+// The system starts writing on its own; a file that can be opened is enough.
+bool startSyncToDisk (const juce::File& file)
+{
+    return file.existsAsFile();
 }
 
 // A new file takes the permissions of the folder it is made in, as the old

@@ -27,5 +27,6 @@ namespace MessageIds
     constexpr int openDroppedBankFile        = 26;  // the main component to itself, after the drop
     constexpr int patternTableEvent          = 27;  // argument: int and pointer
     constexpr int sessionManagerEvent        = 28;  // argument: int
+    constexpr int compareWindowClosing       = 31;
     constexpr int aboutBoxShown              = 6151; // the about box to itself: it takes the focus
 }

@@ -50,6 +50,10 @@ namespace CliReport
     // {"error":key,"message":text} on standard output with --json.
     int failure (CliContext& context, const juce::String& messageKey);
 
+    // The same with a detail that names what failed (a file, an entry):
+    // on a line of its own, or "detail" in the JSON.
+    int failure (CliContext& context, const juce::String& messageKey, const juce::String& detail);
+
     // A usage error: the message and the command's usage on standard error;
     // with --json also {"error":"usage","message":message} on standard output.
     int usageError (CliContext& context, const CliCommand& command, const juce::String& message);

@@ -30,12 +30,28 @@ void printJsonError (std::ostream& out, const juce::String& error, const juce::S
 
 int failure (CliContext& context, const juce::String& messageKey)
 {
+    return failure (context, messageKey, {});
+}
+
+int failure (CliContext& context, const juce::String& messageKey, const juce::String& detail)
+{
     const auto text = messageText (messageKey);
 
     if (context.json)
-        printJsonError (context.out, messageKey, text);
+    {
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("error", messageKey);
+        object->setProperty ("message", text);
+        if (detail.isNotEmpty())
+            object->setProperty ("detail", detail);
+        context.out << juce::JSON::toString (juce::var (object), true).toStdString() << std::endl;
+    }
     else
+    {
         context.err << text.toStdString() << std::endl;
+        if (detail.isNotEmpty())
+            context.err << detail.toStdString() << std::endl;
+    }
 
     return CliExit::failure;
 }

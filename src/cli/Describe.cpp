@@ -1,5 +1,7 @@
 #include "cli/Describe.h"
 
+#include "cli/CliCommand.h"
+#include "compare/DifferenceText.h"
 #include "data/AllData.h"
 #include "data/BankData.h"
 #include "data/EffectData.h"
@@ -7,6 +9,8 @@
 #include "data/GlobalData.h"
 #include "data/SampleData.h"
 #include "data/SampleDeviceImage.h"
+#include "data/SampleKeys.h"
+#include "data/SampleParameterTexts.h"
 #include "data/SequenceData.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -20,16 +24,6 @@ juce::String sha256Hex (const void* data, size_t size)
 
 namespace
 {
-const char* const parameterKeys[SampleData::numParameters] = {
-    "pan", "level", "veloInt", "semitone", "tune", "decay", "release", "originalBpm",
-    "start", "end", "bpmSync", "loop", "reverse", "fxSw"
-};
-
-const char* const globalFieldKeys[GlobalData::numFields] = {
-    "metronome", "memoryProtect", "lcdBacklight", "audioInMode", "patternChange", "globalMidiChannel",
-    "keyboardMidiChannel", "localControl", "midiRouting", "midiClock", "audioInLevel", "startTrim", "endTrim"
-};
-
 juce::String pcmSha256 (const SampleData& sample)
 {
     // Hash the bytes exactly as the chunk stores them, a block at a time.
@@ -51,7 +45,7 @@ juce::DynamicObject::Ptr sample (const SampleData& s)
 {
     juce::DynamicObject::Ptr parameters (new juce::DynamicObject());
     for (int i = 0; i < SampleData::numParameters; ++i)
-        parameters->setProperty (parameterKeys[i], s.getParameter (i));
+        parameters->setProperty (SampleParameterTexts::key (i), s.getParameter (i));
 
     juce::DynamicObject::Ptr object (new juce::DynamicObject());
     object->setProperty ("name", s.getName());
@@ -103,7 +97,7 @@ juce::DynamicObject::Ptr global (const GlobalData& g)
 {
     juce::DynamicObject::Ptr fields (new juce::DynamicObject());
     for (int i = 0; i < GlobalData::numFields; ++i)
-        fields->setProperty (globalFieldKeys[i], g.getField (i));
+        fields->setProperty (GlobalData::getFieldKey (i), g.getField (i));
 
     juce::DynamicObject::Ptr object (new juce::DynamicObject());
     object->setProperty ("image", juce::String::toHexString (g.getImage().data(), (int) g.getImage().size(), 0));
@@ -163,6 +157,111 @@ juce::DynamicObject::Ptr allData (const AllData& all)
     object->setProperty ("banks", banks);
     object->setProperty ("global", global (all.getGlobalData()).get());
     return object;
+}
+
+namespace
+{
+const char* itemName (ItemPlace::Kind kind)
+{
+    switch (kind)
+    {
+        case ItemPlace::Kind::bankParameters: return "bankParameters";
+        case ItemPlace::Kind::sample:         return "sample";
+        case ItemPlace::Kind::pattern:        return "pattern";
+        case ItemPlace::Kind::effect:         return "effect";
+        case ItemPlace::Kind::globalData:     return "globalData";
+    }
+    return "";
+}
+
+const char* kindName (Difference::Kind kind)
+{
+    switch (kind)
+    {
+        case Difference::Kind::parameter: return "parameter";
+        case Difference::Kind::name:      return "name";
+        case Difference::Kind::audio:     return "audio";
+        case Difference::Kind::events:    return "events";
+        case Difference::Kind::moved:     return "moved";
+    }
+    return "";
+}
+
+void describePlace (juce::DynamicObject& object, const ItemPlace& place)
+{
+    object.setProperty ("bank", place.bank >= 0 ? juce::var (BankSet::letterOf (place.bank)) : juce::var());
+    object.setProperty ("item", itemName (place.kind));
+
+    if (place.index >= 0)
+        object.setProperty ("index", place.index);
+    if (place.kind == ItemPlace::Kind::sample && place.index >= 0)
+        object.setProperty ("key", SampleKeys::keyName (place.index));
+
+    object.setProperty ("name", place.name);
+}
+
+void describeAudio (juce::DynamicObject& object, const AudioDifference& audio)
+{
+    object.setProperty ("channelsA", audio.channelsA);
+    object.setProperty ("channelsB", audio.channelsB);
+    object.setProperty ("framesA", audio.framesA);
+    object.setProperty ("framesB", audio.framesB);
+    object.setProperty ("sampleRateA", juce::roundToInt (audio.rateA));
+    object.setProperty ("sampleRateB", juce::roundToInt (audio.rateB));
+    object.setProperty ("firstDifferentFrame", audio.firstDifferentFrame >= 0 ? juce::var (audio.firstDifferentFrame) : juce::var());
+    object.setProperty ("differentFrames", audio.differentFrames);
+}
+
+juce::var difference (const Difference& d)
+{
+    juce::DynamicObject::Ptr object (new juce::DynamicObject());
+    describePlace (*object, d.place);
+    object->setProperty ("kind", kindName (d.kind));
+
+    switch (d.kind)
+    {
+        case Difference::Kind::parameter:
+            object->setProperty ("parameter", d.parameterKey);
+            object->setProperty ("parameterName", d.parameterName);
+            object->setProperty ("valueA", d.valueA);
+            object->setProperty ("valueB", d.valueB);
+            object->setProperty ("textA", d.textA);
+            object->setProperty ("textB", d.textB);
+            break;
+
+        case Difference::Kind::name:
+            object->setProperty ("field", d.nameField == Difference::NameField::sourceFileName ? "sourceFileName" : "name");
+            object->setProperty ("textA", d.textA);
+            object->setProperty ("textB", d.textB);
+            break;
+
+        case Difference::Kind::audio:
+            describeAudio (*object, d.audio);
+            break;
+
+        case Difference::Kind::events:
+            object->setProperty ("firstMeasure", d.firstMeasure >= 0 ? juce::var (d.firstMeasure + 1) : juce::var());
+            object->setProperty ("differentMeasures", d.differentMeasures);
+            break;
+
+        case Difference::Kind::moved:
+            object->setProperty ("movedFrom", d.movedFrom);
+            object->setProperty ("movedFromKey", SampleKeys::keyName (d.movedFrom));
+            object->setProperty ("replacedName", d.replacedName);
+            break;
+    }
+
+    object->setProperty ("text", DifferenceText::describe (d, CliReport::messageText));
+    return juce::var (object.get());
+}
+}
+
+juce::var differences (const Comparison& comparison)
+{
+    juce::Array<juce::var> list;
+    for (auto& d : comparison)
+        list.add (difference (d));
+    return list;
 }
 
 juce::String asText (const juce::var& value, int indent)

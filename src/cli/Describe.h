@@ -5,6 +5,7 @@
 class AllData;
 class BankData;
 class BankDataInformation;
+class Comparison;
 class EffectData;
 class GlobalData;
 class SampleData;
@@ -41,6 +42,15 @@ namespace Describe
     // {"banks": [8 × {"letter", "name", "sampleNames", "patternNames",
     //  "effectType", "fits"}], "global"}; from the stored banks' summaries.
     juce::DynamicObject::Ptr allData (const AllData& all);
+
+    // Every difference with every field: where ("bank" A to H or null,
+    // "item", "index", "key" of a sample, "name"), "kind" and what it says
+    // ("parameter", "parameterName", "valueA", "valueB", "textA", "textB";
+    // "field" of a name; the audio's lengths, rates, channels and frames;
+    // the pattern's "firstMeasure" (1 to 100) and "differentMeasures"; a
+    // move's "movedFrom", "movedFromKey" and "replacedName"), and "text",
+    // the line the text output shows.
+    juce::var differences (const Comparison& comparison);
 
     // The same facts as lines of "key: value", nested objects indented.
     juce::String asText (const juce::var& value, int indent = 0);

@@ -4,15 +4,17 @@
 #include "app/Exception.h"
 #include "cli/Describe.h"
 #include "cli/InterruptCatcher.h"
+#include "cli/ProgressBar.h"
 #include "data/Data.h"
 #include "data/DataFile.h"
 #include "device/sessions/DeviceConnection.h"
 #include "device/sessions/ItemSession.h"
+#include "device/sessions/ItemSession.h"
+#include "device/sessions/VerifiedWrite.h"
 #include "files/DataFileAccess.h"
 
 #include <atomic>
 #include <ostream>
-#include <unistd.h>
 
 namespace DeviceCommand
 {
@@ -20,46 +22,6 @@ namespace
 {
 // The string table's text for a job the user cancelled.
 const juce::String cancelledKey ("ThreadRunningSampleImporter_Canceled");
-
-// A bar of the session's progress with its status line, redrawn in place.
-class ProgressBar
-{
-public:
-    explicit ProgressBar (std::ostream& stream)
-        : out (stream), shown (isatty (STDERR_FILENO) != 0)
-    {
-    }
-
-    ~ProgressBar()
-    {
-        if (drawn)
-            out << std::endl;
-    }
-
-    void show (double fraction, const juce::String& status)
-    {
-        const int filled = juce::roundToInt (juce::jlimit (0.0, 1.0, fraction) * barWidth);
-        const auto percent = juce::String (juce::roundToInt (fraction * 100.0)).paddedLeft (' ', 3);
-        const auto line = "[" + juce::String::repeatedString ("#", filled) + juce::String::repeatedString ("-", barWidth - filled)
-                        + "] " + percent + "% " + status;
-
-        if (! shown || line == lastLine)
-            return;
-
-        // Spaces wipe what a longer line left behind.
-        out << "\r" << line.paddedRight (' ', lastLine.length()).toStdString() << std::flush;
-        lastLine = line;
-        drawn = true;
-    }
-
-private:
-    static constexpr int barWidth = 30;
-
-    std::ostream& out;
-    const bool shown;
-    bool drawn = false;
-    juce::String lastLine;
-};
 
 // The session's own report of its end; the manager relays it too, but only
 // through the message loop.
@@ -107,6 +69,21 @@ bool runToEnd (CliContext& context, UsbSessionManager& manager, UsbSession& sess
     return cancelled;
 }
 
+Failure failureOf (const UsbSession& session, bool cancelled)
+{
+    const auto key = session.getErrorKey();
+
+    if (cancelled || key.isEmpty())
+        return { cancelled ? cancelledKey : juce::String ("Error_UnknownError") };
+
+    Failure failure { key, session.getErrorSubject(), session.getErrorDetails() };
+
+    if (auto* verified = dynamic_cast<const VerifiedWrite*> (&session); verified != nullptr && ! verified->getDifferences().isEmpty())
+        failure.differences = Describe::differences (verified->getDifferences());
+
+    return failure;
+}
+
 int report (CliContext& context, const Outcome& outcome)
 {
     if (context.json)
@@ -128,11 +105,27 @@ int report (CliContext& context, const Outcome& outcome)
 }
 }
 
-int run (CliContext& context, const CliCommand& command, std::unique_ptr<UsbSession> session, const Finish& finish)
+bool isKnownDevice (const CliContext& context)
 {
     DeviceConnection::Choice choice;
-    if (! DeviceConnection::parse (context.device, choice))
+    return DeviceConnection::parse (context.device, choice);
+}
+
+int run (CliContext& context, const CliCommand& command, std::unique_ptr<UsbSession> session, const Finish& finish)
+{
+    if (! isKnownDevice (context))
         return CliReport::usageError (context, command, "unknown device '" + context.device + "'");
+
+    Outcome outcome;
+    const auto failure = runSession (context, std::move (session), [&] { outcome = finish(); });
+
+    return failure.failed() ? reportFailure (context, failure) : report (context, outcome);
+}
+
+Failure runSession (CliContext& context, std::unique_ptr<UsbSession> session, const std::function<void()>& whileAlive)
+{
+    DeviceConnection::Choice choice;
+    DeviceConnection::parse (context.device, choice);
 
     // Made before the connection, whose manager keeps the session, so
     // that it outlives the session.
@@ -144,35 +137,55 @@ int run (CliContext& context, const CliCommand& command, std::unique_ptr<UsbSess
     DeviceConnection device (choice);
 
     if (const auto failure = device.open(); failure.isNotEmpty())
-        return CliReport::failure (context, failure);
+        return { failure };
 
     try
     {
         auto& manager = device.getManager();
 
         if (! manager.startSession (std::move (session)))
-            return CliReport::failure (context, running.getErrorKey());
+            return { running.getErrorKey() };
 
         const bool cancelled = runToEnd (context, manager, running);
 
         // An item runs to its end or its time-out after a cancel; whatever
         // that brought, the user asked for the session to end.
         if (! recorder.succeeded)
-        {
-            const auto key = running.getErrorKey();
+            return failureOf (running, cancelled);
 
-            if (cancelled || key.isEmpty())
-                return CliReport::failure (context, cancelled ? cancelledKey : juce::String ("Error_UnknownError"));
-
-            return CliReport::failure (context, key);
-        }
-
-        return report (context, finish());
+        whileAlive();
+        return {};
     }
     catch (const Exception& e)
     {
-        return CliReport::failure (context, e.getMessageKey());
+        return { e.getMessageKey() };
     }
+}
+
+int reportFailure (CliContext& context, const Failure& failure, int status)
+{
+    const auto message = CliReport::messageText (failure.key).replace ("%1", failure.subject);
+
+    if (context.json)
+    {
+        juce::DynamicObject::Ptr object (new juce::DynamicObject());
+        object->setProperty ("error", failure.key);
+        object->setProperty ("message", message);
+
+        if (! failure.differences.isVoid())
+            object->setProperty ("differences", failure.differences);
+
+        CliReport::printJson (context, juce::var (object.get()));
+    }
+    else
+    {
+        context.err << message.toStdString() << std::endl;
+
+        if (failure.details.isNotEmpty())
+            context.err << failure.details.toStdString() << std::flush;
+    }
+
+    return status;
 }
 
 juce::File resolve (const juce::String& path)

@@ -32,6 +32,35 @@ namespace DeviceCommand
     // device is a usage error of the command.
     int run (CliContext& context, const CliCommand& command, std::unique_ptr<UsbSession> session, const Finish& finish);
 
+    // Why a session failed: its message key, and for a failure about one
+    // thing among many (a verified write that found differences) the
+    // subject of the message, the details and, as JSON, the differences.
+    struct Failure
+    {
+        Failure() = default;
+        Failure (const juce::String& messageKey, const juce::String& messageSubject = {},
+                 const juce::String& detailLines = {})
+            : key (messageKey), subject (messageSubject), details (detailLines) {}
+
+        juce::String key, subject, details;
+        juce::var differences;
+
+        bool failed() const { return key.isNotEmpty(); }
+    };
+
+    // Whether --device names a device the tool knows.
+    bool isKnownDevice (const CliContext& context);
+
+    // Runs the session to its end against the known device that --device
+    // names, with the progress bar and Ctrl+C; whileAlive is called once it
+    // succeeded, while it still exists (its Exception is a failure). A
+    // cancelled session has failed.
+    Failure runSession (CliContext& context, std::unique_ptr<UsbSession> session, const std::function<void()>& whileAlive);
+
+    // The failure on standard error, or as {"error","message",...} with
+    // --json; answers status.
+    int reportFailure (CliContext& context, const Failure& failure, int status = CliExit::failure);
+
     // A path of the command line, relative to the working directory.
     juce::File resolve (const juce::String& path);
 

@@ -41,7 +41,7 @@ public:
         if (error.isNotEmpty())
             return CliReport::failure (context, error);
 
-        return SampleFileTool::reportWritten (context, output, sample);
+        return SampleFileTool::reportExported (context, output, sample);
     }
 };
 

@@ -1,11 +1,9 @@
 #include "audio/io/ThreadRunningSampleImporter.h"
-#include "cli/InterruptCatcher.h"
+#include "cli/JobCommandSupport.h"
 #include "cli/SampleFileTool.h"
 #include "data/SampleData.h"
 #include "files/DataFileAccess.h"
 
-#include <ostream>
-#include <unistd.h>
 
 namespace
 {
@@ -41,7 +39,7 @@ public:
             return CliReport::failure (context, "Error_FileTargetFileNotExist");
 
         SampleData sample;
-        const auto error = importInto (sample, input);
+        const auto error = importInto (context, sample, input);
         if (error.isNotEmpty())
             return CliReport::failure (context, error);
 
@@ -57,25 +55,11 @@ public:
     }
 
 private:
-    static juce::String importInto (SampleData& sample, const juce::File& input)
+    static juce::String importInto (CliContext& context, SampleData& sample, const juce::File& input)
     {
         // The sample stands alone, as in an otherwise empty bank.
         ThreadRunningSampleImporter job (sample, input, [] { return SampleDataFsConverter::bankSampleMemory; });
-        const bool showProgress = isatty (STDERR_FILENO) != 0;
-
-        const InterruptCatcher interrupts;
-        job.startThread();
-        while (! job.waitForThreadToExit (100))
-        {
-            if (interrupts.wasInterrupted())
-                job.cancel();
-            if (showProgress)
-                std::cerr << "\r" << job.getStatusText() << " " << juce::roundToInt (job.getProgress() * 100.0)
-                          << "%   " << std::flush;
-        }
-
-        if (showProgress)
-            std::cerr << "\r" << std::string (60, ' ') << "\r" << std::flush;
+        JobCommandSupport::run (context, job);
 
         if (job.hasSucceeded())
             return {};

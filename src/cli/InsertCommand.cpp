@@ -58,6 +58,8 @@ private:
         if (failure.isEmpty())
             failure = DataFileAccess::read (sample, file);
         if (failure.isEmpty())
+            failure = DataFileAccess::checkSampleFits (bank, sampleIndex, sample);
+        if (failure.isEmpty())
             bank.getSample (sampleIndex).copyFrom (sample);
 
         return failure;
@@ -70,6 +72,8 @@ private:
 
         if (failure.isEmpty())
             failure = DataFileAccess::read (patterns, file);
+        if (failure.isEmpty())
+            failure = DataFileAccess::checkPatternSetFits (patterns);
         if (failure.isEmpty())
             bank.getSequenceSet().copyFrom (patterns);
 

@@ -1,6 +1,7 @@
 #include "cli/SampleFileTool.h"
 
 #include "app/Exception.h"
+#include "audio/io/SampleExporter.h"
 #include "cli/Describe.h"
 #include "data/SampleData.h"
 
@@ -57,20 +58,34 @@ bool parseInt (const juce::String& text, int& value)
     return true;
 }
 
-int reportWritten (CliContext& context, const juce::File& output, const SampleData& sample)
+namespace
+{
+int report (CliContext& context, const juce::File& output, const SampleData& sample, int frames)
 {
     if (context.json)
     {
         auto description = Describe::sample (sample);
+        description->setProperty ("frames", frames);
         description->setProperty ("output", output.getFullPathName());
         CliReport::printJson (context, juce::var (description.get()));
     }
     else
     {
         context.out << "wrote " << output.getFullPathName().toStdString() << ": " << sample.getNumChannels()
-                    << " channel(s), " << sample.getNumFrames() << " frames at " << sample.getSampleRate()
+                    << " channel(s), " << frames << " frames at " << sample.getSampleRate()
                     << " Hz" << std::endl;
     }
     return CliExit::success;
+}
+}
+
+int reportWritten (CliContext& context, const juce::File& output, const SampleData& sample)
+{
+    return report (context, output, sample, sample.getNumFrames());
+}
+
+int reportExported (CliContext& context, const juce::File& output, const SampleData& sample)
+{
+    return report (context, output, sample, JuceSampleExporter::framesToWrite (sample, 0));
 }
 }

@@ -27,4 +27,8 @@ namespace SampleFileTool
 
     // The written sample: described as JSON, or one line of text.
     int reportWritten (CliContext& context, const juce::File& output, const SampleData& sample);
+
+    // The same for an audio file written from the sample: its frames are
+    // the sample's real ones, without the guard frame.
+    int reportExported (CliContext& context, const juce::File& output, const SampleData& sample);
 }

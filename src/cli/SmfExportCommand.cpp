@@ -20,7 +20,8 @@ public:
                "Writes pattern N (1 to 16) of the pattern set file SET as the format-0\n"
                "Standard MIDI File SONG.mid, replacing it if it exists. G and K are the\n"
                "global and keyboard MIDI channels (1 to 16, default 1,2): part 0 plays\n"
-               "on G, part 1 on K. Every recorded measure is exported, also when the\n"
+               "on G, part 1 on K, whose program is the keyboard-mode sample (0 when the\n"
+               "pattern names none). Every recorded measure is exported, also when the\n"
                "pattern's length is set shorter; a notice on standard error (and as\n"
                "\"notice\" with --json) says so.";
     }

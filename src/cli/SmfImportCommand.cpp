@@ -21,9 +21,11 @@ public:
                "Imports SONG.mid (format 0 or 1) into pattern N (1 to 16) of the pattern\n"
                "set file SET, which is created with 16 initial patterns when it does not\n"
                "exist. G and K are the global and keyboard MIDI channels (1 to 16,\n"
-               "default 1,2): notes on G become part 0, notes on K part 1. A file too\n"
-               "large for a pattern is imported as far as it fits, which is reported\n"
-               "on standard error (and as \"cut\" with --json).";
+               "default 1,2): notes on G become part 0, notes on K part 1. A program\n"
+               "change on K of 0 to 35 sets the keyboard-mode sample; otherwise the\n"
+               "pattern keeps its own. A file too large for a pattern is imported as\n"
+               "far as it fits, which is reported on standard error (and as \"cut\"\n"
+               "with --json).";
     }
 
     int run (CliContext& context) override
@@ -46,7 +48,7 @@ public:
             if (setFile.exists())
                 SmfCommandSupport::readPatternSet (setFile, set);
 
-            SequenceData imported;
+            SequenceData imported (*set.getPattern (options.patternIndex));
             SequenceDataImporter importer;
 
             if (importer.importSmf (smfFile, imported, options.part0Channel, options.part1Channel) == SequenceDataImporter::failed)

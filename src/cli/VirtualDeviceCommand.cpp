@@ -19,7 +19,7 @@ public:
     {
         return "usage: plovara-cli virtual-device --socket PATH [--state FILE.plvr_all] [--demo] [--reply-delay MS]\n"
                "                                  [--unplug-after-bytes N] [--stop-answering-after N]\n"
-               "                                  [--not-ready] [--protect]\n\n"
+               "                                  [--not-ready] [--protect] [--corrupt-stored-byte]\n\n"
                "Serves an emulated Plovara on a local socket at PATH until interrupted\n"
                "(SIGINT or SIGTERM; on Windows Ctrl+C, or the event\n"
                "Local\\PlovaraStopServing-<process id>). Other runs of the tool and the\n"
@@ -39,7 +39,10 @@ public:
                "  --not-ready              every request and write is answered \"not ready\",\n"
                "                           as while the device shows its write page\n"
                "  --protect                memory protect is on: writes are refused (a global\n"
-               "                           setting, which FILE keeps)";
+               "                           setting, which FILE keeps)\n"
+               "  --corrupt-stored-byte    the next item the device stores (audio, a pattern,\n"
+               "                           parameters, the effect or the global data) keeps\n"
+               "                           one byte wrong; once only";
     }
 
     int run (CliContext& context) override
@@ -124,6 +127,12 @@ private:
             if (option == "--demo")
             {
                 options.demo = true;
+                continue;
+            }
+
+            if (option == "--corrupt-stored-byte")
+            {
+                options.faults.corruptNextStore = true;
                 continue;
             }
 

@@ -31,18 +31,19 @@ public:
                "channels; without a range, to all real frames (Select All). A range\n"
                "that does not fit the sample (S after E, a frame before 0 or past the\n"
                "last real frame) fails with Error_WaveEditInvalidSelection and writes\n"
-               "nothing.";
+               "nothing. Normalize works on the whole sample, every channel: it takes\n"
+               "neither a range nor --channels.";
     }
 
     int run (CliContext& context) override
     {
         auto arguments = context.arguments;
-        juce::String opName, startText, endText, channels ("both");
+        juce::String opName, startText, endText, channelsText;
 
         if (! SampleFileTool::takeOption (arguments, "--op", opName)
             || ! SampleFileTool::takeOption (arguments, "--start", startText)
             || ! SampleFileTool::takeOption (arguments, "--end", endText)
-            || ! SampleFileTool::takeOption (arguments, "--channels", channels))
+            || ! SampleFileTool::takeOption (arguments, "--channels", channelsText))
             return CliReport::usageError (context, *this, "an option lacks its value");
 
         const auto operation = operations.find (opName);
@@ -50,6 +51,13 @@ public:
             return CliReport::usageError (context, *this, "--op must name one of the operations");
         if (startText.isEmpty() != endText.isEmpty())
             return CliReport::usageError (context, *this, "--start and --end go together");
+
+        // Normalize would ignore them; a user who gives them expects them to
+        // count.
+        if (opName == "normalize" && (startText.isNotEmpty() || channelsText.isNotEmpty()))
+            return CliReport::usageError (context, *this, "normalize takes neither --start/--end nor --channels");
+
+        const auto channels = channelsText.isEmpty() ? juce::String ("both") : channelsText;
         if (channels != "both" && channels != "0" && channels != "1")
             return CliReport::usageError (context, *this, "--channels must be both, 0 or 1");
         if (arguments.size() != 2)

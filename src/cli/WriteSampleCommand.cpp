@@ -2,7 +2,10 @@
 #include "cli/DeviceCommand.h"
 #include "cli/SampleFileTool.h"
 #include "cli/SampleKeyArgument.h"
+#include "cli/VerifyOption.h"
 #include "device/sessions/SampleTransfers.h"
+#include "device/sessions/SampleTransfers.h"
+#include "device/sessions/VerifiedWrites.h"
 
 namespace
 {
@@ -14,10 +17,10 @@ public:
     juce::String getSummary() const override { return "transmit a sample file to the device"; }
     juce::String getUsage() const override
     {
-        return juce::String ("usage: plovara-cli [--device DEVICE] write-sample IN.plvr_sample KEY [--parameters-only] [--json]\n\n"
+        return juce::String ("usage: plovara-cli [--device DEVICE] write-sample IN.plvr_sample KEY [--parameters-only] [--verify] [--json]\n\n"
                              "Transmits the sample's header, audio and parameters to one slot of the\n"
                              "device's current bank; with --parameters-only just its parameters. ")
-             + SampleKeyArgument::description + ".";
+             + SampleKeyArgument::description + ".\n" + VerifyOption::description;
     }
 
     int run (CliContext& context) override
@@ -25,6 +28,7 @@ public:
         auto arguments = context.arguments;
         const bool parametersOnly = arguments.contains ("--parameters-only");
         arguments.removeString ("--parameters-only");
+        const bool verify = VerifyOption::take (arguments);
 
         if (arguments.size() != 2)
             return CliReport::usageError (context, *this, "write-sample takes a sample file and a KEY");
@@ -38,8 +42,8 @@ public:
             return CliReport::failure (context, failure);
 
         const auto mode = parametersOnly ? SampleWrite::parametersOnly : SampleWrite::everything;
-
-        return DeviceCommand::run (context, *this, std::make_unique<SampleWrite> (sample, index, mode), [&]
+        auto session = std::make_unique<SampleWrite> (sample, index, mode);
+        const auto finish = [&]
         {
             DeviceCommand::Outcome outcome;
             outcome.facts->setProperty ("key", SampleKeyArgument::keyName (index));
@@ -48,7 +52,13 @@ public:
             outcome.facts->setProperty ("name", sample.getName());
             outcome.facts->setProperty ("pcmBytes", parametersOnly ? 0 : sample.getPcmByteCount());
             return outcome;
-        });
+        };
+
+        if (verify)
+            return VerifyOption::run (context, *this, VerifiedWrites::ofSample (std::move (session), sample, VerifyOption::textOf()),
+                                      finish);
+
+        return DeviceCommand::run (context, *this, std::move (session), finish);
     }
 };
 

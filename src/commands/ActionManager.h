@@ -1,11 +1,13 @@
 #pragma once
 
 #include "commands/CommandContext.h"
+#include "commands/ComparisonModel.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 
+class AllData;
 class ReceiveBankSelectionState;
 class SampleData;
 class UsbSession;
@@ -70,7 +72,7 @@ private:
     static const CommandRecord commandTable[];
     static const CommandRecord* findRecord (int commandId);
 
-    // The text of a command's name key; empty for ids outside 1 to 66.
+    // The text of a command's name key; empty for ids outside the table.
     static juce::String getTableName (int commandId);
     static int editTargetCommand (int commandId, int page);
     juce::String getCommandName (int commandId) const;
@@ -102,6 +104,7 @@ private:
     // Sessions with the device. Each runs behind a session window titled
     // with the name of the command that started it. True when it started.
     bool runSession (std::unique_ptr<UsbSession> session, int commandId, bool stopsPlayback, int origin);
+    bool runTitledSession (std::unique_ptr<UsbSession> session, const juce::String& title, bool stopsPlayback, int origin);
     void performEditTarget (int commandId);
     void transmitSample (int commandId);
     void receiveGlobal (int commandId);
@@ -116,8 +119,33 @@ private:
     void receiveEffect (int commandId);
     void transmitEffect (int commandId);
 
+    // Whether a write is received back and compared, by the preference
+    // "VerifyAfterWriting": writes of the bank memory (restore, write all
+    // banks, write bank) or every write.
+    static bool verifies (bool bankMemoryWrite);
+
+    // Restore and Write All Banks: the bank memory to the device, verified
+    // when asked.
+    std::unique_ptr<UsbSession> allBankWrite (AllData& allData);
+
+    // Comparisons, each shown in the compare window: the edited bank with
+    // the device's current bank (received into a bank of its own) or with a
+    // bank file, and a backup with the device's whole memory.
+    void compareWithDevice (int commandId);
+    void compareWithFile (int commandId);
+    void showBackupDifferences (int commandId);
+
+    // The window goes up once the session window is gone; a failure of the
+    // comparison shows its message box instead.
+    void showComparisonWhenReady (std::unique_ptr<ComparisonModel> model, const juce::String& failureKey = {});
+    bool handleComparisonMessage (const juce::Message& message);
+
+    // Runs the sessions a comparison starts itself (Transmit Selected).
+    std::function<bool (std::unique_ptr<UsbSession>, const juce::String&)> comparisonSessionRunner();
+
     // Files
     void fileCommand (int commandId);
+    void archiveCommand (int commandId);
     void initSample (int);
     void quit (int);
 
@@ -147,4 +175,8 @@ private:
     // A Receive Bank is running; with one bank, the file it goes to.
     bool receivingBanksToFiles = false;
     juce::File receivedBankFile;
+
+    // A comparison made while its session window is still up.
+    std::unique_ptr<ComparisonModel> pendingComparison;
+    juce::String pendingComparisonFailure;
 };

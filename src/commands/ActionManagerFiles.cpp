@@ -2,12 +2,17 @@
 
 #include "app/MessageEngine.h"
 #include "app/MessageIds.h"
+#include "archive/ArchiveCommands.h"
 #include "commands/CommandIds.h"
 #include "data/CZQVClipboard.h"
 #include "data/DataCenter.h"
 #include "device/sessions/BankSelectionState.h"
+#include "device/sessions/BankSelectionState.h"
+#include "device/sessions/MultiBankReceive.h"
 #include "device/sessions/MultiBankReceive.h"
 #include "device/sessions/MultiBankWrite.h"
+#include "device/sessions/MultiBankWrite.h"
+#include "device/sessions/VerifiedWrites.h"
 #include "files/FileFormatManager.h"
 #include "files/FileManager.h"
 #include "history/BankItemOperations.h"
@@ -40,6 +45,22 @@ void ActionManager::fileCommand (int commandId)
         case CommandIds::exportSmf:        files->exportSmf (pattern); break;
         case CommandIds::loadGlobal:       files->loadGlobalData(); break;
         case CommandIds::saveGlobal:       files->saveGlobalData(); break;
+        default: break;
+    }
+}
+
+// Banks as folders of open files, and folders of sounds as kits.
+void ActionManager::archiveCommand (int commandId)
+{
+    auto* archive = context.getArchiveCommands();
+    if (archive == nullptr)
+        return;
+
+    switch (commandId)
+    {
+        case CommandIds::exportBankFolder: archive->exportBank(); break;
+        case CommandIds::importBankFolder: archive->importBank(); break;
+        case CommandIds::importKit:        archive->importKit(); break;
         default: break;
     }
 }
@@ -86,7 +107,7 @@ void ActionManager::restoreBankMemory (int commandId)
         return;
 
     if (gui->confirmWriting (true, false) && files->restoreBankMemory())
-        runSession (std::make_unique<AllBankWrite> (*dataCenter->getAllData()), commandId, true, CommandGui::fromBankMemoryWindow);
+        runSession (allBankWrite (*dataCenter->getAllData()), commandId, true, CommandGui::fromBankMemoryWindow);
 }
 
 // Several banks go into a folder under names of their own; one bank goes
@@ -137,9 +158,18 @@ void ActionManager::writeBanksFromFiles (int commandId)
     if (prefs != nullptr && prefs->getFlag (PreferencesData::warningBeforeWriting) && ! gui->confirmWriting (true, true))
         return;
 
-    if (loadBankFilesIntoBankMemory (*selection))
-        runSession (std::make_unique<SelectedBankWrite> (*dataCenter->getAllData(), selection->getFlags()),
+    if (! loadBankFilesIntoBankMemory (*selection))
+        return;
+
+    auto& allData = *dataCenter->getAllData();
+    const auto flags = selection->getFlags();
+    auto write = std::make_unique<SelectedBankWrite> (allData, flags);
+
+    if (verifies (true))
+        runSession (VerifiedWrites::ofSelectedBanks (std::move (write), allData, flags, CZQVResource::text),
                     commandId, true, CommandGui::fromBankMemoryWindow);
+    else
+        runSession (std::move (write), commandId, true, CommandGui::fromBankMemoryWindow);
 }
 
 bool ActionManager::loadBankFilesIntoBankMemory (const WriteBankSelectionState& selection)
@@ -176,6 +206,9 @@ bool ActionManager::loadBankFilesIntoBankMemory (const WriteBankSelectionState& 
 //==============================================================================
 void ActionManager::handleMessage (const juce::Message& message)
 {
+    if (handleComparisonMessage (message))
+        return;
+
     auto* broadcast = dynamic_cast<const BroadcastMessage*> (&message);
     if (broadcast == nullptr)
         return;

@@ -3,20 +3,56 @@
 #include "app/Exception.h"
 #include "commands/CommandIds.h"
 #include "commands/EditBankTransfers.h"
+#include "commands/EditBankTransfers.h"
 #include "data/DataCenter.h"
 #include "device/sessions/EffectTransfers.h"
+#include "device/sessions/EffectTransfers.h"
+#include "device/sessions/GlobalTransfers.h"
 #include "device/sessions/GlobalTransfers.h"
 #include "device/sessions/MultiBankReceive.h"
+#include "device/sessions/MultiBankReceive.h"
+#include "device/sessions/MultiBankWrite.h"
 #include "device/sessions/MultiBankWrite.h"
 #include "device/sessions/SampleTransfers.h"
+#include "device/sessions/SampleTransfers.h"
 #include "device/sessions/UsbSessionManager.h"
+#include "device/sessions/UsbSessionManager.h"
+#include "device/sessions/VerifiedWrites.h"
 #include "prefs/PreferencesData.h"
+#include "resources/CZQVResource.h"
 #include "resources/MessageBoxes.h"
+
+namespace
+{
+// The write, or the write followed by reading it back and comparing.
+template <typename Write, typename Verify>
+std::unique_ptr<UsbSession> verifiedIf (bool wanted, std::unique_ptr<Write> write, Verify&& verify)
+{
+    if (! wanted)
+        return write;
+
+    return verify (std::move (write), CZQVResource::text);
+}
+}
+
+bool ActionManager::verifies (bool bankMemoryWrite)
+{
+    auto* prefs = PreferencesData::getInstancePointer();
+    const int level = prefs != nullptr ? prefs->getNumber (PreferencesData::verifyAfterWriting) : PreferencesData::verifyNone;
+
+    return level == PreferencesData::verifyEveryWrite || (bankMemoryWrite && level == PreferencesData::verifyRestoreAndBankWrites);
+}
 
 // The session window opens before the session starts, so that it hears the
 // session from its first report, a refused start included. When opening the
 // port fails the window goes and the reason is shown.
 bool ActionManager::runSession (std::unique_ptr<UsbSession> session, int commandId, bool stopsPlayback, int origin)
+{
+    return runTitledSession (std::move (session), getTableName (commandId), stopsPlayback, origin);
+}
+
+bool ActionManager::runTitledSession (std::unique_ptr<UsbSession> session, const juce::String& title, bool stopsPlayback,
+                                      int origin)
 {
     auto* sessions = context.getSessionManager();
     auto* gui = context.getCommandGui();
@@ -27,7 +63,7 @@ bool ActionManager::runSession (std::unique_ptr<UsbSession> session, int command
     if (stopsPlayback)
         stopPlayback();
 
-    if (! gui->openSessionDialog (getTableName (commandId), origin))
+    if (! gui->openSessionDialog (title, origin))
         return false;
 
     try
@@ -58,8 +94,10 @@ void ActionManager::transmitSample (int commandId)
         return;
 
     const bool withAudio = commandId == CommandIds::transmitSample;
-    runSession (std::make_unique<SampleWrite> (*sample, getCurrentSampleIndex(),
-                                               withAudio ? SampleWrite::everything : SampleWrite::parametersOnly),
+    auto write = std::make_unique<SampleWrite> (*sample, getCurrentSampleIndex(),
+                                                withAudio ? SampleWrite::everything : SampleWrite::parametersOnly);
+    runSession (verifiedIf (verifies (false), std::move (write),
+                            [sample] (auto w, auto textOf) { return VerifiedWrites::ofSample (std::move (w), *sample, textOf); }),
                 commandId, withAudio, CommandGui::fromMainWindow);
 }
 
@@ -75,9 +113,13 @@ void ActionManager::writeGlobal (int commandId)
     auto* dataCenter = context.getDataCenter();
     auto* gui = context.getCommandGui();
 
-    if (dataCenter != nullptr && gui != nullptr && gui->confirmWriting (true, false))
-        runSession (std::make_unique<GlobalWrite> (dataCenter->getGlobalData()),
-                    commandId, false, CommandGui::fromPreferencesWindow);
+    if (dataCenter == nullptr || gui == nullptr || ! gui->confirmWriting (true, false))
+        return;
+
+    const auto& global = dataCenter->getGlobalData();
+    runSession (verifiedIf (verifies (false), std::make_unique<GlobalWrite> (global),
+                            [&global] (auto w, auto textOf) { return VerifiedWrites::ofGlobalData (std::move (w), global, textOf); }),
+                commandId, false, CommandGui::fromPreferencesWindow);
 }
 
 void ActionManager::receiveAllBanks (int commandId)
@@ -93,8 +135,7 @@ void ActionManager::writeAllBanks (int commandId)
     auto* gui = context.getCommandGui();
 
     if (dataCenter != nullptr && dataCenter->getAllData() != nullptr && gui != nullptr && gui->confirmWriting (true, false))
-        runSession (std::make_unique<AllBankWrite> (*dataCenter->getAllData()),
-                    commandId, true, CommandGui::fromBankMemoryWindow);
+        runSession (allBankWrite (*dataCenter->getAllData()), commandId, true, CommandGui::fromBankMemoryWindow);
 }
 
 void ActionManager::receiveCurrentBank (int commandId)
@@ -116,7 +157,10 @@ void ActionManager::transmitCurrentBank (int commandId)
     if (prefs != nullptr && prefs->getFlag (PreferencesData::warningBeforeWriting) && ! gui->confirmWriting (false, true))
         return;
 
-    runSession (EditBankTransfers::transmitCurrentBank (dataCenter->getEditBank()), commandId, true, CommandGui::fromMainWindow);
+    const auto& bank = dataCenter->getEditBank();
+    runSession (verifiedIf (verifies (false), EditBankTransfers::transmitCurrentBank (bank),
+                            [&bank] (auto w, auto textOf) { return VerifiedWrites::ofBank (std::move (w), bank, textOf); }),
+                commandId, true, CommandGui::fromMainWindow);
 }
 
 void ActionManager::receiveSample (int commandId)
@@ -125,13 +169,18 @@ void ActionManager::receiveSample (int commandId)
     if (dataCenter == nullptr)
         return;
 
-    if (dataCenter->getEditBank().getFreeSampleMemory() < 0)
+    const auto& bank = dataCenter->getEditBank();
+
+    if (bank.getFreeSampleMemory() < 0)
     {
         MessageBoxes::errorBox ("Error_NoFreeMemoryToReceiveSample");
         return;
     }
 
-    runSession (std::make_unique<SampleReceive> (getCurrentSampleIndex()), commandId, true, CommandGui::fromMainWindow);
+    // The received sample replaces the slot's, so that memory counts too.
+    const int index = getCurrentSampleIndex();
+    const auto available = bank.getFreeSampleMemory() + bank.getSample (index).getMemorySize();
+    runSession (std::make_unique<SampleReceive> (index, available), commandId, true, CommandGui::fromMainWindow);
 }
 
 void ActionManager::receivePatternSet (int commandId)
@@ -142,9 +191,14 @@ void ActionManager::receivePatternSet (int commandId)
 
 void ActionManager::transmitPatternSet (int commandId)
 {
-    if (auto* dataCenter = context.getDataCenter())
-        runSession (EditBankTransfers::transmitPatternSet (dataCenter->getEditBank().getSequenceSet()),
-                    commandId, false, CommandGui::fromMainWindow);
+    auto* dataCenter = context.getDataCenter();
+    if (dataCenter == nullptr)
+        return;
+
+    const auto& patterns = dataCenter->getEditBank().getSequenceSet();
+    runSession (verifiedIf (verifies (false), EditBankTransfers::transmitPatternSet (patterns),
+                            [&patterns] (auto w, auto textOf) { return VerifiedWrites::ofPatternSet (std::move (w), patterns, textOf); }),
+                commandId, false, CommandGui::fromMainWindow);
 }
 
 void ActionManager::receiveEffect (int commandId)
@@ -155,7 +209,18 @@ void ActionManager::receiveEffect (int commandId)
 
 void ActionManager::transmitEffect (int commandId)
 {
-    if (auto* dataCenter = context.getDataCenter())
-        runSession (std::make_unique<EffectWrite> (dataCenter->getEditBank().getEffect()),
-                    commandId, false, CommandGui::fromMainWindow);
+    auto* dataCenter = context.getDataCenter();
+    if (dataCenter == nullptr)
+        return;
+
+    const auto& effect = dataCenter->getEditBank().getEffect();
+    runSession (verifiedIf (verifies (false), std::make_unique<EffectWrite> (effect),
+                            [&effect] (auto w, auto textOf) { return VerifiedWrites::ofEffect (std::move (w), effect, textOf); }),
+                commandId, false, CommandGui::fromMainWindow);
+}
+
+std::unique_ptr<UsbSession> ActionManager::allBankWrite (AllData& allData)
+{
+    return verifiedIf (verifies (true), std::make_unique<AllBankWrite> (allData),
+                       [&allData] (auto w, auto textOf) { return VerifiedWrites::ofAllBanks (std::move (w), allData, textOf); });
 }

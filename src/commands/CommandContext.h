@@ -4,7 +4,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
+class ArchiveCommands;
 class AudioPlayerManager;
+class ComparisonModel;
 class DataCenter;
 class FileManager;
 class ReceiveBankSelectionState;
@@ -48,6 +52,10 @@ public:
     // warning off. Modal; true only for OK.
     virtual bool confirmWriting (bool writeMessage, bool showDontConfirmBox) = 0;
 
+    // The compare window, showing the model's differences; a window that is
+    // up shows the new comparison instead of its own.
+    virtual void showComparison (std::unique_ptr<ComparisonModel> model) = 0;
+
     // The multiple-file selector: the folder and the file-name prefix for
     // banks received into files, stored into the selection. True for OK.
     virtual bool chooseReceiveFolder (ReceiveBankSelectionState& selection) = 0;
@@ -75,6 +83,7 @@ public:
     virtual AudioPlayerManager* getPlayerManager() const = 0;
     virtual UsbSessionManager* getSessionManager() const = 0;
     virtual FileManager* getFileManager() const = 0;
+    virtual ArchiveCommands* getArchiveCommands() const = 0;
     virtual CommandGui* getCommandGui() const = 0;
 
     // The banks the bank memory window chose for a receive and for a write.

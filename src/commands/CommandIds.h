@@ -72,8 +72,14 @@ namespace CommandIds
         preferences,
         about,
         quit,
+        exportBankFolder,
+        importBankFolder,
+        importKit,
+        compareWithDevice,
+        compareWithFile,
+        bankMemoryShowDifferences,
 
         first = newBank,
-        last = quit
+        last = bankMemoryShowDifferences
     };
 }

@@ -89,6 +89,12 @@ const ActionManager::CommandRecord ActionManager::commandTable[] =
     { "Command_Name_Preferences",               edit,          ',', ctrl,      &ActionManager::showPreferences },
     { "Command_Name_About",                     help,          0,   none,      &ActionManager::showAbout },
     { "Command_Name_Quit",                      help,          'q', ctrl,      &ActionManager::quit },
+    { "Command_Name_ExportBankFolder",          file,          0,   none,      &ActionManager::archiveCommand },
+    { "Command_Name_ImportBankFolder",          file,          0,   none,      &ActionManager::archiveCommand },
+    { "Command_Name_ImportKit",                 edit,          0,   none,      &ActionManager::archiveCommand },
+    { "Command_Name_CompareWithDevice",         communication, 0,   none,      &ActionManager::compareWithDevice },
+    { "Command_Name_CompareWithFile",           file,          0,   none,      &ActionManager::compareWithFile },
+    { "Command_Name_BankMemoryShowDifferences", bankMemory,    0,   none,      &ActionManager::showBackupDifferences },
 };
 
 const ActionManager::CommandRecord* ActionManager::findRecord (int commandId)

@@ -106,6 +106,16 @@ juce::int64 BankData::getFreePatternMemory() const
     return BankMemory::patternMemorySize - getSequenceSet().getMemoryUsed();
 }
 
+juce::int64 BankData::getFreeSampleMemoryReplacing (int index, juce::int64 bytes) const
+{
+    return getFreeSampleMemory() + getSample (index).getMemorySize() - bytes;
+}
+
+juce::int64 BankData::getFreePatternMemoryReplacing (int index, juce::int64 bytes) const
+{
+    return getFreePatternMemory() + getPattern (index)->getMemoryUsed() - bytes;
+}
+
 bool BankData::fitsInMemory() const
 {
     return getFreeSampleMemory() >= 0 && getFreePatternMemory() >= 0;

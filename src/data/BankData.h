@@ -86,6 +86,12 @@ public:
     // Both may be negative when the bank is over budget.
     juce::int64 getFreeSampleMemory() const;
     juce::int64 getFreePatternMemory() const;
+
+    // The free memory once sample (or pattern) index, 0 to 35 (0 to 15),
+    // uses this many bytes in place of what it uses now: negative when that
+    // would put the bank over budget.
+    juce::int64 getFreeSampleMemoryReplacing (int index, juce::int64 bytes) const;
+    juce::int64 getFreePatternMemoryReplacing (int index, juce::int64 bytes) const;
     bool fitsInMemory() const;
 
     // Audio is copied only where the two samples do not already share it.

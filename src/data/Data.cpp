@@ -58,30 +58,45 @@ bool DataSet::readFrom (juce::InputStream& stream)
         throw Exception ("Error_FileFailedToReadDataSetHeader");
 
     // Each pass reads the next chunk into the first child of that kind that
-    // has not read yet. A pass that finds no such child reads nothing, and
-    // since the stream then stays where it is, neither would any later pass.
+    // has not read yet. Every child must find its chunk: a set that misses
+    // one, or holds a chunk of no kind it knows before the last child has
+    // read, is damaged, and reading it as a set of defaults would lose the
+    // data the file was meant to hold. Chunks after all children have read
+    // are left unread.
     std::vector<bool> hasRead (children.size(), false);
+    size_t numRead = 0;
 
-    for (int pass = 0; pass < header.childCount; ++pass)
+    for (int pass = 0; pass < header.childCount && numRead < children.size(); ++pass)
     {
-        bool readOne = false;
+        const auto next = findUnreadChildFor (stream, hasRead);
 
-        for (size_t i = 0; i < children.size() && ! readOne; ++i)
-        {
-            if (hasRead[i] || ! Chunk::peekId (stream, children[i]->getChunkId()))
-                continue;
-
-            children[i]->readFrom (stream);
-            hasRead[i] = true;
-            readOne = true;
-        }
-
-        if (! readOne)
+        if (next == children.size())
             break;
+
+        children[next]->readFrom (stream);
+        hasRead[next] = true;
+        ++numRead;
+
+        // A child whose chunk runs past the set's end has read its
+        // siblings' bytes (or the next set's) as its own.
+        if (stream.getPosition() > header.chunkEnd())
+            throw Exception ("Error_FileFailedToReadDataSetHeader");
     }
+
+    if (numRead < children.size())
+        throw Exception ("Error_FileFailedToReadDataSetHeader");
 
     stream.setPosition (header.chunkEnd());
     return true;
+}
+
+size_t DataSet::findUnreadChildFor (juce::InputStream& stream, const std::vector<bool>& hasRead) const
+{
+    for (size_t i = 0; i < children.size(); ++i)
+        if (! hasRead[i] && Chunk::peekId (stream, children[i]->getChunkId()))
+            return i;
+
+    return children.size();
 }
 
 void DataSet::resetToDefaults()

@@ -39,6 +39,10 @@ protected:
     void clearChildren();
 
 private:
+    // The first child that has not read yet and whose chunk comes next in
+    // the stream; the number of children when there is none.
+    size_t findUnreadChildFor (juce::InputStream& stream, const std::vector<bool>& hasRead) const;
+
     std::vector<std::unique_ptr<Data>> children;
 };
 

@@ -61,18 +61,18 @@ void DataCenter::writeGlobalSettings()
     }
 }
 
-bool DataCenter::checkSampleMemory() const
+bool DataCenter::checkSampleMemory (int index, juce::int64 incomingBytes) const
 {
-    if (editBank->getFreeSampleMemory() >= 0)
+    if (editBank->getFreeSampleMemoryReplacing (index, incomingBytes) >= 0)
         return true;
 
     MessageBoxes::errorBox ("Error_NoFreeMemoryToCopySample");
     return false;
 }
 
-bool DataCenter::checkPatternMemory() const
+bool DataCenter::checkPatternMemory (int index, juce::int64 incomingBytes) const
 {
-    if (editBank->getFreePatternMemory() >= 0)
+    if (editBank->getFreePatternMemoryReplacing (index, incomingBytes) >= 0)
         return true;
 
     MessageBoxes::errorBox ("Error_NoFreeMemoryToCopyPattern");
@@ -81,7 +81,8 @@ bool DataCenter::checkPatternMemory() const
 
 bool DataCenter::copySample (int source, int destination)
 {
-    if (! isSampleIndex (source) || ! isSampleIndex (destination) || ! checkSampleMemory())
+    if (! isSampleIndex (source) || ! isSampleIndex (destination)
+        || ! checkSampleMemory (destination, editBank->getSample (source).getMemorySize()))
         return false;
 
     editBank->getSample (destination).copyFrom (editBank->getSample (source));

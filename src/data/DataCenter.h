@@ -46,10 +46,11 @@ public:
 
     void setSampleChangedHook (SampleChangedHook hook) { sampleChanged = std::move (hook); }
 
-    // False, after the error box, when the edit bank's sample (or pattern)
-    // memory is already over budget.
-    bool checkSampleMemory() const;
-    bool checkPatternMemory() const;
+    // False, after the error box, when putting an item of this many bytes
+    // of device memory in place of sample (or pattern) index of the edit
+    // bank would put the bank's sample (or pattern) memory over budget.
+    bool checkSampleMemory (int index, juce::int64 incomingBytes) const;
+    bool checkPatternMemory (int index, juce::int64 incomingBytes) const;
 
     // Sample destination becomes a copy of sample source (audio only where
     // it differs). False when the memory check fails or an index is not 0

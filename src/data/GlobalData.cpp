@@ -35,6 +35,41 @@ bool isField (int index)
 {
     return index >= 0 && index < GlobalData::numFields;
 }
+
+juce::StringArray midiChannels()
+{
+    juce::StringArray channels;
+    for (int channel = 1; channel <= 16; ++channel)
+        channels.add (juce::String (channel));
+    return channels;
+}
+
+struct FieldTexts
+{
+    const char* key;
+    const char* name;
+    juce::StringArray values;
+};
+
+const FieldTexts& fieldTexts (int index)
+{
+    static const FieldTexts texts[GlobalData::numFields] = {
+        { "metronome",           "Metronome",             { "Off", "Rec 0", "Rec 1", "Rec 2", "On" } },
+        { "memoryProtect",       "Memory protect",        { "Off", "On" } },
+        { "lcdBacklight",        "LCD Backlight mode",    { "Off", "Auto", "On" } },
+        { "audioInMode",         "Audio in mode",         { "L/Mono", "Stereo" } },
+        { "patternChange",       "Pattern change mode",   { "Pattern End", "Bar Line" } },
+        { "globalMidiChannel",   "Global MIDI channel",   midiChannels() },
+        { "keyboardMidiChannel", "Keyboard MIDI channel", midiChannels() },
+        { "localControl",        "MIDI Local control",    { "Off", "On" } },
+        { "midiRouting",         "MIDI Routing",          { "USB+MIDI", "USB", "MIDI" } },
+        { "midiClock",           "MIDI Clock",            { "Auto", "Internal", "External USB", "External MIDI" } },
+        { "audioInLevel",        "Audio in level",        { "+0dB", "+6dB", "+12dB" } },
+        { "startTrim",           "Start trim",            { "Off", "50ms", "100ms", "150ms", "200ms" } },
+        { "endTrim",             "End trim",              { "Off", "10ms", "30ms", "50ms", "100ms" } },
+    };
+    return texts[index];
+}
 }
 
 const GlobalData::Image GlobalData::defaultImage { 0x46, 0x00, 0x01, 0x11, 0x00, 0x1A };
@@ -68,6 +103,32 @@ void GlobalData::setField (int index, uint8_t* image, int value)
 int GlobalData::getFieldMaximum (int index)
 {
     return isField (index) ? fieldLayouts[index].maximum : 0;
+}
+
+int GlobalData::getFieldMask (int index)
+{
+    return isField (index) ? fieldLayouts[index].mask : 0;
+}
+
+juce::String GlobalData::getFieldName (int index)
+{
+    return isField (index) ? juce::String (fieldTexts (index).name) : juce::String();
+}
+
+juce::String GlobalData::getFieldKey (int index)
+{
+    return isField (index) ? juce::String (fieldTexts (index).key) : juce::String();
+}
+
+juce::StringArray GlobalData::getFieldValueTexts (int index)
+{
+    return isField (index) ? fieldTexts (index).values : juce::StringArray();
+}
+
+juce::String GlobalData::getFieldValueText (int index, int value)
+{
+    const auto values = getFieldValueTexts (index);
+    return juce::isPositiveAndBelow (value, values.size()) ? values[value] : juce::String (value);
 }
 
 void GlobalData::setImage (const void* data, size_t size)

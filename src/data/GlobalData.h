@@ -51,6 +51,20 @@ public:
     // The largest value the global page offers for the field.
     static int getFieldMaximum (int index);
 
+    // The largest value the field's bits hold.
+    static int getFieldMask (int index);
+
+    // The field's name and the texts of its values 0 to the maximum, as the
+    // global page shows them; empty for indices outside the fields.
+    static juce::String getFieldName (int index);
+
+    // "metronome", "memoryProtect", ...: the field's name for programs.
+    static juce::String getFieldKey (int index);
+    static juce::StringArray getFieldValueTexts (int index);
+
+    // The text of one value; the number where the field offers no such value.
+    static juce::String getFieldValueText (int index, int value);
+
     int getField (int index) const { return getField (index, image.data()); }
     void setField (int index, int value) { setField (index, image.data(), value); }
 

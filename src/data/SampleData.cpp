@@ -116,7 +116,12 @@ void SampleData::takeFrom (SampleData&& other)
 
 juce::int64 SampleData::getMemorySize() const
 {
-    const auto bytes = (juce::int64) getPcmByteCount();
+    return memoryForFrames (getNumChannels(), getNumFrames());
+}
+
+juce::int64 SampleData::memoryForFrames (int channels, juce::int64 frames)
+{
+    const auto bytes = (juce::int64) channels * frames * 2;
     return (bytes + memoryGranule - 1) / memoryGranule * memoryGranule;
 }
 

@@ -55,6 +55,7 @@ public:
 
     // Bytes of device memory: the PCM rounded up to a multiple of 32768.
     juce::int64 getMemorySize() const;
+    static juce::int64 memoryForFrames (int channels, juce::int64 frames);
 
     bool writeTo (juce::OutputStream& stream) override;
     bool readFrom (juce::InputStream& stream) override;
@@ -81,6 +82,7 @@ public:
     SampleSet();
 
     SampleData& getSample (int index) const;
+
     int getCurrentSampleIndex() const { return currentIndex; }
     void setCurrentSampleIndex (int index);
     juce::int64 getMemoryUsed() const;

@@ -159,6 +159,12 @@ int SequenceData::getRecordedLength() const
     return holdsHeader() ? ByteFields::getBigEndianU16 (getBytes() + recordedLengthOffset) : 0;
 }
 
+void SequenceData::setLengthParameter (int measures)
+{
+    if (holdsHeader() && measures >= 1 && measures <= maximumLength)
+        ByteFields::putBigEndian16 (getBytes() + lengthOffset, measures);
+}
+
 int SequenceData::getKeyboardSample() const
 {
     if (! holdsHeader() || getBytes()[keyboardSampleOffset] == unsetByte)

@@ -27,6 +27,7 @@ public:
     static constexpr int maximumSize = 65535;
     static constexpr int memoryGranule = 2048;
     static constexpr int numSamples = 36;
+    static constexpr int maximumLength = 99;
     static inline const juce::String chunkId { "3872SeqD" };
     static inline const juce::String defaultName { "INITPTRN" };
 
@@ -62,6 +63,9 @@ public:
     // 0 when the block is shorter than the initial pattern.
     int getLengthParameter() const;
     int getRecordedLength() const;
+
+    // Lengths outside 1 to 99 are refused; a short block is left as it is.
+    void setLengthParameter (int measures);
 
     // 0 to 35; 0 for a short block or an unset byte (0xFF). Setting clamps
     // to 0 to 35 and changes nothing on a short block.

@@ -74,6 +74,24 @@ juce::String checkPatternMemoryToLoad (const BankData& bank)
     return bank.getFreePatternMemory() >= 0 ? juce::String() : juce::String ("Error_NoFreeMemoryToLoadPattern");
 }
 
+juce::String checkSampleFits (const BankData& bank, int sampleIndex, const SampleData& sample)
+{
+    return bank.getFreeSampleMemoryReplacing (sampleIndex, sample.getMemorySize()) >= 0
+               ? juce::String() : juce::String ("Error_NoFreeMemoryToLoadSample");
+}
+
+juce::String checkPatternFits (const BankData& bank, int patternIndex, const SequenceData& pattern)
+{
+    return bank.getFreePatternMemoryReplacing (patternIndex, pattern.getMemoryUsed()) >= 0
+               ? juce::String() : juce::String ("Error_NoFreeMemoryToLoadPattern");
+}
+
+juce::String checkPatternSetFits (const SequenceSet& patterns)
+{
+    return patterns.getMemoryUsed() <= BankMemory::patternMemorySize
+               ? juce::String() : juce::String ("Error_NoFreeMemoryToLoadPattern");
+}
+
 juce::String readBankMemory (AllData& bankMemory, const juce::File& file)
 {
     AllData fresh;

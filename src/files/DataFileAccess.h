@@ -5,6 +5,9 @@
 class AllData;
 class BankData;
 class Data;
+class SampleData;
+class SequenceData;
+class SequenceSet;
 
 // The checks and the reading and writing that every file command shares.
 // Each gives the message key of its failure, or an empty string.
@@ -34,6 +37,13 @@ namespace DataFileAccess
     // "Error_NoFreeMemoryToLoadPattern".
     juce::String checkSampleMemoryToLoad (const BankData& bank);
     juce::String checkPatternMemoryToLoad (const BankData& bank);
+
+    // Once read, an item is put into the edit bank only when the bank then
+    // still fits its memory, with the same keys: a sample or a pattern in
+    // place of the one at the index, or a whole pattern set.
+    juce::String checkSampleFits (const BankData& bank, int sampleIndex, const SampleData& sample);
+    juce::String checkPatternFits (const BankData& bank, int patternIndex, const SequenceData& pattern);
+    juce::String checkPatternSetFits (const SequenceSet& patterns);
 
     // Reads a bank memory backup into a fresh bank memory and exchanges it
     // with the given one only when the whole file was read; otherwise the

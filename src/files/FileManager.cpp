@@ -233,7 +233,8 @@ void FileManager::loadSampleFile (int sampleIndex, const juce::File& file)
 
     SampleData sample;
 
-    if (succeeded (DataFileAccess::read (sample, file)))
+    if (succeeded (DataFileAccess::read (sample, file))
+        && succeeded (DataFileAccess::checkSampleFits (services.dataCenter->getEditBank(), sampleIndex, sample)))
         storeNewSample (TransactionNames::loadSample, sampleIndex, sample);
 }
 
@@ -317,7 +318,8 @@ bool FileManager::loadPatternSetFile (const juce::File& file)
 
     SequenceSet patterns;
 
-    if (! succeeded (DataFileAccess::read (patterns, file)))
+    if (! succeeded (DataFileAccess::read (patterns, file))
+        || ! succeeded (DataFileAccess::checkPatternSetFits (patterns)))
         return false;
 
     beginTransaction (TransactionNames::loadSequence);
@@ -351,19 +353,24 @@ bool FileManager::importSmfFile (const juce::File& file, int patternIndex)
 {
     auto* dataCenter = services.dataCenter;
 
-    if (dataCenter == nullptr
+    if (dataCenter == nullptr || dataCenter->getEditBank().getPattern (patternIndex) == nullptr
         || ! succeeded (DataFileAccess::checkExists (file))
         || ! succeeded (DataFileAccess::checkPatternMemoryToLoad (dataCenter->getEditBank())))
         return false;
 
+    // The import keeps the pattern's keyboard-mode sample unless the file
+    // names another.
     const auto& global = dataCenter->getGlobalData();
-    SequenceData pattern;
+    SequenceData pattern (*dataCenter->getEditBank().getPattern (patternIndex));
     SequenceDataImporter importer;
     const int result = importer.importSmf (file, pattern, global.getField (GlobalData::globalMidiChannel),
                                            global.getField (GlobalData::keyboardMidiChannel));
 
     if (result == SequenceDataImporter::failed)
         return succeeded (importer.getResultMessageKey());
+
+    if (! succeeded (DataFileAccess::checkPatternFits (dataCenter->getEditBank(), patternIndex, pattern)))
+        return false;
 
     beginTransaction (TransactionNames::importSmf);
     perform (new SetNewSequenceAction (patternIndex, pattern));
@@ -478,6 +485,17 @@ juce::File FileManager::chooseBankFileToReceive()
 juce::File FileManager::chooseBankFileToWrite()
 {
     return chooseToOpen ("Command_Name_BankMemoryWriteBank", { FileFormatManager::bankExtension }, ChooserFolder::bank);
+}
+
+juce::File FileManager::chooseBankFileToCompare()
+{
+    return chooseToOpen ("Command_Name_CompareWithFile", { FileFormatManager::bankExtension }, ChooserFolder::bank);
+}
+
+juce::File FileManager::chooseBackupToCompare()
+{
+    return chooseToOpen ("Command_Name_BankMemoryShowDifferences", { FileFormatManager::allDataExtension },
+                         ChooserFolder::backup);
 }
 
 juce::File FileManager::chooseReceiveFolder (const juce::File& startFolder)

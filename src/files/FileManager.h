@@ -93,6 +93,9 @@ public:
     bool readBankMemory (const juce::File& file);
     juce::File chooseBankFileToReceive();
     juce::File chooseBankFileToWrite();
+    // A bank file, or a backup, to compare with the edited bank or the device.
+    juce::File chooseBankFileToCompare();
+    juce::File chooseBackupToCompare();
     // The folder for several received banks, titled "MultipleFileSelector_FolderSelect".
     juce::File chooseReceiveFolder (const juce::File& startFolder);
     // Neither touches the document's file or modified flag.

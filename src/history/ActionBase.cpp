@@ -1,11 +1,16 @@
 #include "history/ActionBase.h"
 
-#include "app/TransmitNoticeManager.h"
 #include "data/DataCenter.h"
 
 namespace
 {
 constexpr int nameLength = 8;
+
+TransmitNoticeManager* findNotices()
+{
+    auto* context = ActionContext::getCurrent();
+    return context != nullptr ? context->transmitNotices : nullptr;
+}
 }
 
 DataCenter* ActionBase::findDataCenter()
@@ -86,16 +91,28 @@ void ActionBase::clearWaveSelection()
         context->clearWaveSelection();
 }
 
-void ActionBase::setSampleNotice (int sampleIndex, bool on)
+ActionBase::NoticeMark ActionBase::switchSampleNoticeOn (int sampleIndex)
 {
-    if (auto* context = ActionContext::getCurrent(); context != nullptr && context->transmitNotices != nullptr)
-        context->transmitNotices->setSampleNotice (sampleIndex, on);
+    auto* notices = findNotices();
+    return notices != nullptr ? notices->switchSampleNoticeOnForEdit (sampleIndex) : NoticeMark();
 }
 
-void ActionBase::setPatternSetNotice()
+void ActionBase::undoSampleNotice (int sampleIndex, NoticeMark mark)
 {
-    if (auto* context = ActionContext::getCurrent(); context != nullptr && context->transmitNotices != nullptr)
-        context->transmitNotices->setPatternSetNotice (true);
+    if (auto* notices = findNotices())
+        notices->undoSampleNoticeEdit (sampleIndex, mark);
+}
+
+ActionBase::NoticeMark ActionBase::switchPatternSetNoticeOn()
+{
+    auto* notices = findNotices();
+    return notices != nullptr ? notices->switchPatternSetNoticeOnForEdit() : NoticeMark();
+}
+
+void ActionBase::undoPatternSetNotice (NoticeMark mark)
+{
+    if (auto* notices = findNotices())
+        notices->undoPatternSetNoticeEdit (mark);
 }
 
 int ActionBase::audioUnits (const SampleData& sample)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TransmitNoticeManager.h"
 #include "history/ActionContext.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -46,8 +47,15 @@ protected:
 
     static void refreshPlayer (int sampleIndex);
     static void clearWaveSelection();
-    static void setSampleNotice (int sampleIndex, bool on);
-    static void setPatternSetNotice();
+
+    // Transmit notices: an edit switches the notice of what it changes on
+    // and keeps the mark; its undo hands the mark back (see
+    // TransmitNoticeManager for what the notice then becomes).
+    using NoticeMark = TransmitNoticeManager::EditMark;
+    static NoticeMark switchSampleNoticeOn (int sampleIndex);
+    static void undoSampleNotice (int sampleIndex, NoticeMark mark);
+    static NoticeMark switchPatternSetNoticeOn();
+    static void undoPatternSetNotice (NoticeMark mark);
 
     // Units of a sample copy in the history: its audio at 16 bits.
     static int audioUnits (const SampleData& sample);

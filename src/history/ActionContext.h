@@ -22,6 +22,10 @@ struct ActionContext
     // it is not wanted or cannot go): block, parameter, value.
     std::function<void (int block, int parameter, int value)> sendParameterChange;
 
+    // Whether a parameter change sent now would reach the device; what
+    // stands in for one, like the Transmit Effect command, asks first.
+    std::function<bool()> deviceTakesParameterChanges;
+
     // The sample player takes the sample of the slot if it holds that slot.
     std::function<void (int sampleIndex)> refreshPlayer;
 

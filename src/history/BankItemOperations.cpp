@@ -56,7 +56,7 @@ bool BankItemOperations::pasteSample (int index)
 {
     juce::MemoryBlock bytes;
 
-    if (! isSampleIndex (index) || ! dataCenter.checkSampleMemory() || ! clipboard.get (sampleFormat, bytes))
+    if (! isSampleIndex (index) || ! clipboard.get (sampleFormat, bytes))
         return false;
 
     SampleData sample;
@@ -71,6 +71,9 @@ bool BankItemOperations::pasteSample (int index)
     {
         return false;
     }
+
+    if (! dataCenter.checkSampleMemory (index, sample.getMemorySize()))
+        return false;
 
     return record (TransactionNames::pasteSample, std::make_unique<SetNewSampleAction> (index, sample));
 }
@@ -99,9 +102,9 @@ bool BankItemOperations::pastePattern (int index)
     SequenceData pattern;
 
     if (dataCenter.getEditBank().getPattern (index) == nullptr
-        || ! dataCenter.checkPatternMemory()
         || ! clipboard.get (patternFormat, bytes)
-        || ! pattern.setBlock (bytes.getData(), bytes.getSize()))
+        || ! pattern.setBlock (bytes.getData(), bytes.getSize())
+        || ! dataCenter.checkPatternMemory (index, pattern.getMemoryUsed()))
         return false;
 
     return record (TransactionNames::pasteSequence, std::make_unique<SetNewSequenceAction> (index, pattern));
@@ -116,7 +119,8 @@ bool BankItemOperations::copyPatternOver (int source, int destination)
 {
     auto* pattern = dataCenter.getEditBank().getPattern (source);
 
-    if (pattern == nullptr || ! dataCenter.checkPatternMemory())
+    if (pattern == nullptr || dataCenter.getEditBank().getPattern (destination) == nullptr
+        || ! dataCenter.checkPatternMemory (destination, pattern->getMemoryUsed()))
         return false;
 
     return record (TransactionNames::copySequence, std::make_unique<SetNewSequenceAction> (destination, *pattern));

@@ -1,21 +1,12 @@
 #include "history/ParameterActions.h"
 
 #include "data/DataCenter.h"
-#include "prefs/PreferencesData.h"
 
 namespace
 {
 bool isSampleParameter (int id)
 {
     return id >= 0 && id < SampleData::numParameters;
-}
-
-// Whether the user lets single edits reach the device; off when the
-// preferences are not there.
-bool parameterChangesEnabled()
-{
-    auto* prefs = PreferencesData::getInstancePointer();
-    return prefs != nullptr && prefs->getFlag (PreferencesData::enableParameterChange);
 }
 }
 
@@ -47,7 +38,12 @@ bool EditSampleParameterAction::perform()
     oldValue = sample->getParameter (parameterId);
     sample->setParameter (parameterId, newValue);
     markModified();
-    tellDevice (newValue);
+
+    if (isSentAsParameterChange())
+        sendValue (newValue);
+    else
+        noticeMark = switchSampleNoticeOn (sampleIndex);
+
     refreshPlayer (sampleIndex);
     return true;
 }
@@ -61,19 +57,19 @@ bool EditSampleParameterAction::undo()
 
     sample->setParameter (parameterId, oldValue);
     restoreModified (savedModified);
-    tellDevice (oldValue);
+
+    if (isSentAsParameterChange())
+        sendValue (oldValue);
+    else
+        undoSampleNotice (sampleIndex, noticeMark);
+
     refreshPlayer (sampleIndex);
     return true;
 }
 
-void EditSampleParameterAction::tellDevice (int value) const
+void EditSampleParameterAction::sendValue (int value) const
 {
-    const int deviceParameter = deviceParameterFor (parameterId);
-
-    if (deviceParameter >= 0)
-        sendParameterChange (firstSampleBlock + sampleIndex, deviceParameter, value);
-    else
-        setSampleNotice (sampleIndex, true);
+    sendParameterChange (firstSampleBlock + sampleIndex, deviceParameterFor (parameterId), value);
 }
 
 //==============================================================================
@@ -247,11 +243,14 @@ bool EditEffectParameterAction::undo()
         const auto address = deviceAddress();
         sendParameterChange (address.group, address.index, oldValue);
     }
-    else if (parameterChangesEnabled())
+    else
     {
         // The old type's parameters and knobs all come back: the device
-        // needs the whole effect, not one parameter.
-        if (auto* context = ActionContext::getCurrent(); context != nullptr && context->transmitEffect)
+        // needs the whole effect, not one parameter. Like a parameter
+        // change, it is left out when it would not reach the device.
+        auto* context = ActionContext::getCurrent();
+        if (context != nullptr && context->transmitEffect && context->deviceTakesParameterChanges
+            && context->deviceTakesParameterChanges())
             context->transmitEffect();
     }
 

@@ -21,13 +21,15 @@ public:
     static int deviceParameterFor (int parameterId);
 
 private:
-    void tellDevice (int value) const;
+    bool isSentAsParameterChange() const { return deviceParameterFor (parameterId) >= 0; }
+    void sendValue (int value) const;
 
     const int sampleIndex;
     const int parameterId;
     const int newValue;
     int oldValue = 0;
     bool savedModified = false;
+    NoticeMark noticeMark;
 };
 
 // The name of a sample; the device gets it character by character.

@@ -26,7 +26,7 @@ bool EditSampleAction::perform()
     savedModified = isModified();
     markModified();
     refreshPlayer (sampleIndex);
-    setSampleNotice (sampleIndex, true);
+    noticeMark = switchSampleNoticeOn (sampleIndex);
     return true;
 }
 
@@ -35,7 +35,7 @@ bool EditSampleAction::undo()
     if (! putBackSample (sampleIndex, savedSample, savedModified))
         return false;
 
-    setSampleNotice (sampleIndex, true);
+    undoSampleNotice (sampleIndex, noticeMark);
     return true;
 }
 
@@ -73,7 +73,7 @@ bool FsConvertAction::perform()
 
     markModified();
     refreshPlayer (sampleIndex);
-    setSampleNotice (sampleIndex, true);
+    noticeMark = switchSampleNoticeOn (sampleIndex);
     clearWaveSelection();
     return true;
 }
@@ -83,7 +83,7 @@ bool FsConvertAction::undo()
     if (! putBackSample (sampleIndex, savedSample, savedModified))
         return false;
 
-    setSampleNotice (sampleIndex, true);
+    undoSampleNotice (sampleIndex, noticeMark);
     clearWaveSelection();
     return true;
 }
@@ -111,7 +111,7 @@ bool ClearSampleAction::perform()
     sample->resetToDefaults();
     markModified();
     clearWaveSelection();
-    setSampleNotice (sampleIndex, false);
+    noticeMark = switchSampleNoticeOn (sampleIndex);
     refreshPlayer (sampleIndex);
     return true;
 }
@@ -122,6 +122,7 @@ bool ClearSampleAction::undo()
         return false;
 
     clearWaveSelection();
+    undoSampleNotice (sampleIndex, noticeMark);
     return true;
 }
 
@@ -160,11 +161,11 @@ bool DragSampleAction::perform()
         if (! center->swapSamples (sourceIndex, destinationIndex))
             return false;
 
-        setSampleNotice (sourceIndex, true);
+        sourceNoticeMark = switchSampleNoticeOn (sourceIndex);
     }
 
     clearWaveSelection();
-    setSampleNotice (destinationIndex, true);
+    destinationNoticeMark = switchSampleNoticeOn (destinationIndex);
     markModified();
     return true;
 }
@@ -182,15 +183,17 @@ bool DragSampleAction::undo()
         destination->copyFrom (savedSample);
         refreshPlayer (destinationIndex);
     }
-    else
+    else if (! center->swapSamples (sourceIndex, destinationIndex))
     {
-        if (! center->swapSamples (sourceIndex, destinationIndex))
-            return false;
-
-        setSampleNotice (sourceIndex, true);
+        return false;
     }
 
-    setSampleNotice (destinationIndex, true);
+    // In the reverse order of perform, which matters for a key dropped on
+    // itself.
+    undoSampleNotice (destinationIndex, destinationNoticeMark);
+    if (! copyMode)
+        undoSampleNotice (sourceIndex, sourceNoticeMark);
+
     clearWaveSelection();
     restoreModified (savedModified);
     return true;

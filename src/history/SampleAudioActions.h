@@ -28,6 +28,7 @@ private:
     const WaveOperation operation;
     const WaveSelectedStatus selection;
     bool savedModified = false;
+    NoticeMark noticeMark;
     SampleData savedSample;
 };
 
@@ -47,11 +48,12 @@ private:
     const int sampleIndex;
     const int targetRate;
     bool savedModified = false;
+    NoticeMark noticeMark;
     SampleData savedSample;
 };
 
 // Resets a sample to an empty one with default parameters (cut and clear).
-// An empty slot has nothing left to transmit, so its notice goes off.
+// The device still holds the sample until the empty slot is transmitted.
 class ClearSampleAction : public ActionBase
 {
 public:
@@ -64,6 +66,7 @@ public:
 private:
     const int sampleIndex;
     bool savedModified = false;
+    NoticeMark noticeMark;
     SampleData savedSample;
 };
 
@@ -84,5 +87,6 @@ private:
     const int destinationIndex;
     const bool copyMode;
     bool savedModified = false;
+    NoticeMark sourceNoticeMark, destinationNoticeMark;
     SampleData savedSample;
 };

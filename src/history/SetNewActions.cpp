@@ -21,7 +21,7 @@ bool SetNewSampleAction::perform()
     markModified();
     refreshPlayer (sampleIndex);
     clearWaveSelection();
-    setSampleNotice (sampleIndex, true);
+    noticeMark = switchSampleNoticeOn (sampleIndex);
     return true;
 }
 
@@ -36,7 +36,7 @@ bool SetNewSampleAction::undo()
     restoreModified (savedModified);
     refreshPlayer (sampleIndex);
     clearWaveSelection();
-    setSampleNotice (sampleIndex, true);
+    undoSampleNotice (sampleIndex, noticeMark);
     return true;
 }
 
@@ -99,7 +99,7 @@ bool SetNewSequenceAction::perform()
     oldPattern.copyFrom (*pattern);
     pattern->copyFrom (newPattern);
     markModified();
-    setPatternSetNotice();
+    noticeMark = switchPatternSetNoticeOn();
     return true;
 }
 
@@ -112,7 +112,7 @@ bool SetNewSequenceAction::undo()
 
     pattern->copyFrom (oldPattern);
     restoreModified (savedModified);
-    setPatternSetNotice();
+    undoPatternSetNotice (noticeMark);
     return true;
 }
 

@@ -22,6 +22,7 @@ private:
     SampleData oldSample;
     SampleData newSample;
     bool savedModified = false;
+    NoticeMark noticeMark;
 };
 
 // Puts a whole effect image into the edit bank's effect. Nothing is sent to
@@ -58,4 +59,5 @@ private:
     SequenceData newPattern;
     SequenceData oldPattern;
     bool savedModified = false;
+    NoticeMark noticeMark;
 };

@@ -30,6 +30,8 @@ namespace TransactionNames
     inline const juce::String receiveSample         { "ReceiveSample" };
     inline const juce::String receiveEffect         { "ReceiveEffect" };
     inline const juce::String receiveSequence       { "ReceiveSequence" };
+    inline const juce::String importKit             { "ImportKit" };
+    inline const juce::String receiveComparedItems  { "ReceiveComparedItems" };
 
     // The string-table key of a transaction's menu text.
     inline juce::String menuTextKey (const juce::String& name) { return "UndoableAction_" + name; }

@@ -27,6 +27,7 @@ const Setting<int> numberSettings[PreferencesData::numNumbers] = {
     { "WaveGraphViewScale", 128 },
     { "WindowHeight", 420 },
     { "WindowHeightWithWaveformEditor", 540 },
+    { "VerifyAfterWriting", PreferencesData::verifyRestoreAndBankWrites },
 };
 
 const char* const textKeys[PreferencesData::numTexts] = {

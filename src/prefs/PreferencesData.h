@@ -35,8 +35,12 @@ public:
         waveGraphViewScale,             // "WaveGraphViewScale": frames per pixel, default 128
         windowHeight,                   // "WindowHeight": default 420
         windowHeightWithWaveformEditor, // "WindowHeightWithWaveformEditor": default 540
+        verifyAfterWriting,             // "VerifyAfterWriting": one of VerifyWrites; default restoreAndBankWrites
         numNumbers
     };
+
+    // Which writes to the device are received back and compared.
+    enum VerifyWrites { verifyNone = 0, verifyRestoreAndBankWrites = 1, verifyEveryWrite = 2 };
 
     // Texts, all empty by default.
     enum Text

@@ -105,3 +105,31 @@ TEST (TransmitNoticeManager, WorksWithoutAMessageEngine)
     notices.clearAll();
     EXPECT_FALSE (notices.getSampleNotice (0));
 }
+
+// An undone edit gives the notice back as the edit found it, unless the
+// device received the item in between: then the device holds the edit and
+// the editor no longer does.
+TEST (TransmitNoticeManager, AnUndoneEditPutsTheNoticeBackUnlessTheDeviceGotTheEdit)
+{
+    TransmitNoticeManager notices;
+
+    const auto fromOff = notices.switchSampleNoticeOnForEdit (3);
+    const auto fromOn = notices.switchSampleNoticeOnForEdit (3);
+    EXPECT_TRUE (notices.getSampleNotice (3));
+    notices.undoSampleNoticeEdit (3, fromOn);
+    EXPECT_TRUE (notices.getSampleNotice (3));
+    notices.undoSampleNoticeEdit (3, fromOff);
+    EXPECT_FALSE (notices.getSampleNotice (3));
+
+    const auto edit = notices.switchSampleNoticeOnForEdit (3);
+    notices.setSampleNotice (3, false);
+    notices.undoSampleNoticeEdit (3, edit);
+    EXPECT_TRUE (notices.getSampleNotice (3));
+
+    // The same for the pattern set, with a whole bank transmitted between.
+    const auto patterns = notices.switchPatternSetNoticeOnForEdit();
+    notices.clearAll();
+    notices.undoPatternSetNoticeEdit (patterns);
+    EXPECT_TRUE (notices.getPatternSetNotice());
+    EXPECT_FALSE (notices.getSampleNotice (4));
+}

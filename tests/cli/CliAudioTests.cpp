@@ -93,6 +93,7 @@ TEST_F (CliAudio, ExportsTheSampleAsSixteenBitAudio)
 
     auto result = run ({ "export-audio", "s.plvr_sample", "s.wav" });
     ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_TRUE (result.out.contains (", 2 frames at")) << result.out;
     juce::MemoryBlock bytes;
     file ("s.wav").loadFileAsData (bytes);
     const size_t data = AudioTestFiles::chunkBody (bytes, "data");
@@ -100,7 +101,9 @@ TEST_F (CliAudio, ExportsTheSampleAsSixteenBitAudio)
     EXPECT_EQ (AudioTestFiles::int16At (bytes, data, false), 16384);
     EXPECT_EQ (AudioTestFiles::int16At (bytes, data + 2, false), -32768);
 
-    ASSERT_EQ (run ({ "export-audio", "s.plvr_sample", "s.aiff" }).exitCode, 0);
+    auto json = run ({ "--json", "export-audio", "s.plvr_sample", "s.aiff" });
+    ASSERT_EQ (json.exitCode, 0);
+    EXPECT_EQ ((int) json.json()["frames"], 2) << "the guard frame is not written";
     EXPECT_TRUE (file ("s.aiff").existsAsFile());
 
     EXPECT_EQ (run ({ "export-audio", "s.plvr_sample", "s.mp3" }).exitCode, 2);
@@ -121,8 +124,9 @@ TEST_F (CliAudio, ConvertsTheRateAsTheDeviceDoes)
     ASSERT_EQ (result.exitCode, 0) << result.err;
     const auto converted = read ("t.plvr_sample");
     EXPECT_EQ (converted.getSampleRate(), 12000.0);
-    ASSERT_EQ (converted.getNumFrames(), 2);
+    ASSERT_EQ (converted.getNumFrames(), 3);
     EXPECT_EQ (converted.getAudio().getSample (0, 1), 4.0f / 16.0f);
+    EXPECT_EQ (converted.getAudio().getSample (0, 2), 0.0f);
 
     EXPECT_EQ (run ({ "convert-rate", "s.plvr_sample", "t.plvr_sample", "--rate", "44100" }).exitCode, 2);
     EXPECT_EQ (run ({ "convert-rate", "s.plvr_sample", "t.plvr_sample" }).exitCode, 2);
@@ -154,5 +158,19 @@ TEST_F (CliAudio, EditsTheWaveOverTheRangeOrTheWholeSample)
     EXPECT_EQ (run ({ "wave-edit", "s.plvr_sample", "x.plvr_sample", "--op", "silence", "--start", "2" }).exitCode, 2);
     EXPECT_EQ (run ({ "wave-edit", "s.plvr_sample", "x.plvr_sample", "--op", "silence", "--channels", "3" }).exitCode, 2);
     EXPECT_EQ (run ({ "wave-edit", "s.plvr_sample", "x.plvr_sample", "--op", "fade-in", "--start", "a", "--end", "2" }).exitCode, 2);
+
+    // Normalize works on the whole sample: a range or channels would be
+    // ignored, so they are refused.
+    for (const auto& options : { juce::StringArray { "--start", "-5", "--end", "2" },
+                                 juce::StringArray { "--start", "1", "--end", "2" },
+                                 juce::StringArray { "--channels", "0" } })
+    {
+        juce::StringArray arguments { "--json", "wave-edit", "s.plvr_sample", "x.plvr_sample", "--op", "normalize" };
+        arguments.addArray (options);
+        auto refused = run (arguments);
+        EXPECT_EQ (refused.exitCode, 2) << options.joinIntoString (" ");
+        EXPECT_EQ (refused.json()["error"].toString(), "usage");
+    }
+    EXPECT_TRUE (run ({ "wave-edit", "--help" }).out.contains ("Normalize works on the whole sample"));
     EXPECT_FALSE (file ("x.plvr_sample").exists());
 }

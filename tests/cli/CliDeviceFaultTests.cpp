@@ -109,7 +109,7 @@ TEST_F (CliDeviceFaults, APulledCableDuringASampleReceiveLeavesTheOldFileAlone)
     // Cut after the inquiry reply, the header and the bulk marker, 1000
     // bytes into the sample's audio.
     ServedDevice served (temp.folder, { "--state", deviceState(), "--unplug-after-bytes", juce::String (3 * replyUnit + 1000) });
-    expectFailure (served, { "receive-sample", "0", "old.plvr_sample" }, "Error_UsbTimeout");
+    expectFailure (served, { "receive-sample", "0", "old.plvr_sample" }, "Error_UsbDeviceDisconnected");
 }
 
 TEST_F (CliDeviceFaults, APulledCableDuringASampleWriteFailsIt)
@@ -120,7 +120,7 @@ TEST_F (CliDeviceFaults, APulledCableDuringASampleWriteFailsIt)
     // Cut in the middle of the reply to the sample's audio.
     ServedDevice served (temp.folder, { "--state", file ("device.plvr_all").getFullPathName(),
                                         "--unplug-after-bytes", juce::String (2 * replyUnit + replyUnit / 2) });
-    expectFailure (served, { "write-sample", "in.plvr_sample", "C3" }, "Error_UsbTimeout");
+    expectFailure (served, { "write-sample", "in.plvr_sample", "C3" }, "Error_UsbDeviceDisconnected");
 
     // The device took the audio; only its answer was lost.
     served.stop();
@@ -135,14 +135,14 @@ TEST_F (CliDeviceFaults, APulledCableDuringABankWriteFailsIt)
 
     // Cut after the inquiry, the bank image and the first sample's header.
     ServedDevice served (temp.folder, { "--unplug-after-bytes", juce::String (3 * replyUnit + replyUnit / 2) });
-    expectFailure (served, { "write-bank", "in.plvr_bank", "B" }, "Error_UsbTimeout");
+    expectFailure (served, { "write-bank", "in.plvr_bank", "B" }, "Error_UsbDeviceDisconnected");
 }
 
 TEST_F (CliDeviceFaults, APulledCableDuringABackupWritesNoFile)
 {
     // Cut in the audio of the first bank's first sample.
     ServedDevice served (temp.folder, { "--state", deviceState(), "--unplug-after-bytes", "5000" });
-    expectFailure (served, { "receive-all", "backup.plvr_all" }, "Error_UsbTimeout");
+    expectFailure (served, { "receive-all", "backup.plvr_all" }, "Error_UsbDeviceDisconnected");
 }
 
 TEST_F (CliDeviceFaults, ADeviceThatStopsAnsweringInTheMiddleTimesOut)

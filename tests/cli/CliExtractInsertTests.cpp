@@ -103,6 +103,31 @@ TEST_F (CliExtractInsert, ABankWithoutFreeSampleMemoryTakesNoSample)
     auto plain = run ({ "insert", "full.plvr_bank", "--sample", "C3", "one.plvr_sample" });
     EXPECT_EQ (plain.exitCode, 1);
     EXPECT_TRUE (plain.err.contains ("does not have any memory space left")) << plain.err;
+
+    // A sample that needs more than the bank has left is refused too: one
+    // block of 32 KiB is free, the sample needs two.
+    BankData nearlyFull;
+    nearlyFull.getSample (0).resize (2, 467 * 32768 / 4, 48000.0, false);
+    ASSERT_EQ (nearlyFull.getFreeSampleMemory(), 32768);
+    ASSERT_TRUE (DataFile::write (nearlyFull, file ("nearly.plvr_bank")));
+    SampleData two;
+    two.resize (2, 32768 / 4 + 1, 48000.0, false);
+    ASSERT_TRUE (DataFile::write (two, file ("two.plvr_sample")));
+
+    auto tooLarge = run ({ "insert", "nearly.plvr_bank", "--sample", "C4", "two.plvr_sample", "--json" });
+    EXPECT_EQ (tooLarge.exitCode, 1);
+    EXPECT_EQ (tooLarge.json()["error"].toString(), "Error_NoFreeMemoryToLoadSample");
+    EXPECT_EQ (read<BankData> ("nearly.plvr_bank").getSample (12).getNumFrames(), 0);
+
+    // Sixteen patterns of 65535 bytes need more than a bank's pattern memory.
+    SequenceSet huge;
+    for (int k = 0; k < SequenceSet::numPatterns; ++k)
+        ASSERT_TRUE (huge.getPattern (k)->setSize (65535));
+    ASSERT_TRUE (DataFile::write (huge, file ("huge.plvr_seq")));
+
+    auto patterns = run ({ "insert", "nearly.plvr_bank", "--patterns", "huge.plvr_seq", "--json" });
+    EXPECT_EQ (patterns.exitCode, 1);
+    EXPECT_EQ (patterns.json()["error"].toString(), "Error_NoFreeMemoryToLoadPattern");
 }
 
 TEST_F (CliExtractInsert, FailuresAndUsageErrorsHaveTheirOwnExitStatus)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace TestSupport;
 
 TEST (CliInfo, DescribesABankFile)
@@ -96,6 +98,29 @@ TEST (CliInfo, ABankFileThatIsNotOneFails)
     TemporaryFolder temp;
     temp.folder.getChildFile ("broken.plvr_bank").replaceWithText ("3872BnkDxx");
     auto result = runCli ({ "--json", "info", "broken.plvr_bank" }, temp.folder);
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_EQ (result.json()["error"].toString(), "Error_FileFailedToReadDataSetHeader");
+}
+
+TEST (CliInfo, ABankFileWithADamagedSampleChunkFails)
+{
+    TemporaryFolder temp;
+    BankData bank;
+    bank.getSample (5).resize (1, 1000, 48000.0, false);
+    const auto file = temp.folder.getChildFile ("damaged.plvr_bank");
+    ASSERT_TRUE (DataFile::write (bank, file));
+
+    // One sample chunk's id damaged: "3872SmpD" becomes "3872SmpX".
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    auto* begin = static_cast<char*> (bytes.getData());
+    const std::string id ("3872SmpD");
+    auto* at = std::search (begin, begin + bytes.getSize(), id.begin(), id.end());
+    ASSERT_NE (at, begin + bytes.getSize());
+    at[7] = 'X';
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    auto result = runCli ({ "--json", "info", "damaged.plvr_bank" }, temp.folder);
     EXPECT_EQ (result.exitCode, 1);
     EXPECT_EQ (result.json()["error"].toString(), "Error_FileFailedToReadDataSetHeader");
 }

@@ -9,7 +9,7 @@ TEST (CliStrings, PrintsTheTableAsJsonInEitherLanguage)
     const auto englishJson = english.json();
     auto* englishTable = englishJson.getDynamicObject();
     ASSERT_NE (englishTable, nullptr);
-    EXPECT_EQ (englishTable->getProperties().size(), 386);
+    EXPECT_EQ (englishTable->getProperties().size(), 454);
     EXPECT_EQ (englishTable->getProperty ("Error_FileUnsupportedChunk").toString(), "Unsupported file format.");
 
     auto japanese = runCli ({ "--json", "strings", "--lang=ja" });
@@ -17,7 +17,7 @@ TEST (CliStrings, PrintsTheTableAsJsonInEitherLanguage)
     const auto japaneseJson = japanese.json();
     auto* japaneseTable = japaneseJson.getDynamicObject();
     ASSERT_NE (japaneseTable, nullptr);
-    EXPECT_EQ (japaneseTable->getProperties().size(), 386);
+    EXPECT_EQ (japaneseTable->getProperties().size(), 454);
     EXPECT_EQ (japaneseTable->getProperty ("Button_Cancel").toString(), juce::String::fromUTF8 ("キャンセル"));
 }
 
@@ -28,7 +28,7 @@ TEST (CliStrings, PrintsOneKeyAndTextPerLine)
 
     juce::StringArray lines;
     lines.addLines (result.out.trimEnd());
-    EXPECT_EQ (lines.size(), 386);
+    EXPECT_EQ (lines.size(), 454);
     EXPECT_TRUE (lines.contains ("Button_Ok\tOK"));
     EXPECT_TRUE (lines.contains ("About_VersionPrefix\tVersion "));
 }

@@ -26,12 +26,12 @@ void recordStep (juce::UndoManager& history, const juce::String& transactionName
 }
 }
 
-TEST_F (ActionManagerTest, DescribesSixtySixCommandsWithNamesAndCategories)
+TEST_F (ActionManagerTest, DescribesEveryCommandWithNamesAndCategories)
 {
     const auto commands = ActionManager::getAllCommands();
-    ASSERT_EQ (commands.size(), 66);
+    ASSERT_EQ (commands.size(), CommandIds::last);
     EXPECT_EQ (commands.getFirst(), CommandIds::newBank);
-    EXPECT_EQ (commands.getLast(), CommandIds::quit);
+    EXPECT_EQ (commands.getLast(), CommandIds::last);
 
     EXPECT_EQ (bench.nameOf (CommandIds::newBank), "New");
     EXPECT_EQ (bench.describe (CommandIds::newBank).category, "File");
@@ -44,15 +44,18 @@ TEST_F (ActionManagerTest, DescribesSixtySixCommandsWithNamesAndCategories)
     EXPECT_EQ (bench.nameOf (CommandIds::bankMemoryWriteBank), "Write Bank");
     EXPECT_EQ (bench.nameOf (CommandIds::quit), "Exit");
     EXPECT_EQ (bench.describe (CommandIds::about).category, "Help");
+    EXPECT_EQ (bench.nameOf (CommandIds::exportBankFolder), "Export Bank to Folder...");
+    EXPECT_EQ (bench.nameOf (CommandIds::importBankFolder), "Import Bank from Folder...");
+    EXPECT_EQ (bench.describe (CommandIds::importKit).category, "Edit");
 
     // Ids outside the table are not described and not performed.
     CommandDescription outside;
     outside.name = "untouched";
     EXPECT_FALSE (bench.actions->describe (0, outside));
-    EXPECT_FALSE (bench.actions->describe (67, outside));
+    EXPECT_FALSE (bench.actions->describe (CommandIds::last + 1, outside));
     EXPECT_EQ (outside.name, "untouched");
     EXPECT_FALSE (bench.actions->perform (0));
-    EXPECT_FALSE (bench.actions->perform (67));
+    EXPECT_FALSE (bench.actions->perform (CommandIds::last + 1));
 }
 
 TEST_F (ActionManagerTest, GivesTheDefaultKeys)

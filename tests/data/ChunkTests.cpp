@@ -153,8 +153,8 @@ TEST (DataSet, SurplusChildCountsReadEachChildOnce)
 {
     ByteBuilder b = setHeader (108, 1000000, 36);
     leafChunk (b, "3872TstA", 0xA2);
-    leafChunk (b, "3872TstA", 0xA3);    // a second chunk for the same child stays unread
     leafChunk (b, "3872TstB", 0xB2);
+    leafChunk (b, "3872TstA", 0xA3);    // a second chunk for the same child stays unread
     b.text ("trailing");
 
     TestSet set (2);
@@ -162,19 +162,48 @@ TEST (DataSet, SurplusChildCountsReadEachChildOnce)
     set.readFrom (in);
     EXPECT_EQ (set.leaf (0).value, 0xA2);
     EXPECT_EQ (set.leaf (0).reads, 1);
-    EXPECT_EQ (set.leaf (1).value, 0xB1);   // blocked behind the unread chunk
+    EXPECT_EQ (set.leaf (1).value, 0xB2);
     EXPECT_EQ (in.getPosition(), 32 + 108);
 }
 
-TEST (DataSet, UnknownChunkBlocksTheChunksAfterIt)
+TEST (DataSet, AChildThatFindsNoChunkMakesTheReadFail)
 {
-    ByteBuilder b = setHeader (72, 2, 36);
-    leafChunk (b, "3872Xxxx", 0x11);
-    leafChunk (b, "3872TstA", 0xA2);
+    const auto failureOf = [] (const Bytes& bytes)
+    {
+        TestSet set (2);
+        try
+        {
+            read (set, bytes);
+            return juce::String ("read");
+        }
+        catch (const Exception& e)
+        {
+            return e.getMessageKey();
+        }
+    };
 
-    TestSet set (2);
-    read (set, b.bytes);
-    EXPECT_EQ (set.leaf (0).value, 0xA1);
+    // A chunk of an unknown kind (a damaged id) before a child's chunk.
+    ByteBuilder unknown = setHeader (72, 2, 36);
+    leafChunk (unknown, "3872TstX", 0x11);
+    leafChunk (unknown, "3872TstA", 0xA2);
+    EXPECT_EQ (failureOf (unknown.bytes), "Error_FileFailedToReadDataSetHeader");
+
+    // A set that lists fewer chunks than it has children.
+    ByteBuilder missing = setHeader (36, 1, 36);
+    leafChunk (missing, "3872TstB", 0xB7);
+    EXPECT_EQ (failureOf (missing.bytes), "Error_FileFailedToReadDataSetHeader");
+
+    // A child's chunk twice, in place of another child's.
+    ByteBuilder twice = setHeader (72, 2, 36);
+    leafChunk (twice, "3872TstA", 0xA2);
+    leafChunk (twice, "3872TstA", 0xA3);
+    EXPECT_EQ (failureOf (twice.bytes), "Error_FileFailedToReadDataSetHeader");
+
+    // A child's chunk that claims to run past the set's end.
+    ByteBuilder overrun = setHeader (72, 2, 36);
+    overrun.text ("3872TstA").le16 (32).le32 (80).le16 (0).le16 (3).le16 (0).le32 (1).le32 (4).fill (0xFF, 4).fill (0xA2, 4);
+    leafChunk (overrun, "3872TstB", 0xB2).fill (0, 64);
+    EXPECT_EQ (failureOf (overrun.bytes), "Error_FileFailedToReadDataSetHeader");
 }
 
 TEST (DataSet, HeaderSizeMovesThePayloadStartButNotTheChunkEnd)
@@ -186,7 +215,7 @@ TEST (DataSet, HeaderSizeMovesThePayloadStartButNotTheChunkEnd)
     leafChunk (b, "3872TstA", 0xA5);
     b.text ("NEXT");
 
-    TestSet set (2);
+    TestSet set (1);
     juce::MemoryInputStream in (b.bytes.data(), b.bytes.size(), false);
     set.readFrom (in);
     EXPECT_EQ (set.leaf (0).value, 0xA5);
@@ -209,18 +238,6 @@ TEST (DataSet, WrongOwnIdIsAnUnsupportedChunk)
     {
         EXPECT_EQ (e.getMessageKey(), "Error_FileUnsupportedChunk");
     }
-}
-
-TEST (DataSet, ChildrenWithoutAChunkKeepTheirContents)
-{
-    ByteBuilder b = setHeader (36, 1, 36);
-    leafChunk (b, "3872TstB", 0xB7);
-
-    TestSet set (2);
-    set.leaf (0).value = 0x42;
-    read (set, b.bytes);
-    EXPECT_EQ (set.leaf (0).value, 0x42);
-    EXPECT_EQ (set.leaf (1).value, 0xB7);
 }
 
 TEST (DataSet, WriteFailsWhenTheStreamRefuses)

@@ -82,19 +82,25 @@ TEST_F (DataCenterTest, CopyingASampleChecksTheMemoryFirst)
     EXPECT_TRUE (boxes.getShown().empty());
     EXPECT_FALSE (center.copySample (1, 36));
 
+    // A copy that needs more memory than the bank has left is refused
+    // before anything changes, as is any copy once the bank is over budget.
     center.clearModified();
-    fillOverBudget (bank);
+    bank.getSample (4).resize (2, 465 * 32768 / 4, 48000.0, false);
+    ASSERT_EQ (bank.getFreeSampleMemory(), 32768);
     bank.getSample (3).setName ("kept");
+    EXPECT_FALSE (center.copySample (4, 3));
+    fillOverBudget (bank);
     EXPECT_FALSE (center.copySample (1, 3));
     EXPECT_EQ (bank.getSample (3).getName(), "KEPT");
     EXPECT_FALSE (center.isModified());
-    ASSERT_EQ (boxes.getShown().size(), 1u);
+    ASSERT_EQ (boxes.getShown().size(), 2u);
     EXPECT_EQ (boxes.getShown()[0].key, "Error_NoFreeMemoryToCopySample");
 
-    EXPECT_TRUE (center.checkPatternMemory());
-    for (int i = 0; i < SequenceSet::numPatterns; ++i)
-        bank.getPattern (i)->setSize (12 * 2048);
-    EXPECT_FALSE (center.checkPatternMemory());
+    // A pattern may take what is free and what the one it replaces used.
+    bank.getPattern (0)->setSize (65535);
+    const auto free = bank.getFreePatternMemory();
+    EXPECT_TRUE (center.checkPatternMemory (15, free + 2048));
+    EXPECT_FALSE (center.checkPatternMemory (15, free + 4096));
     EXPECT_EQ (boxes.getShown().back().key, "Error_NoFreeMemoryToCopyPattern");
 }
 
@@ -109,7 +115,7 @@ TEST_F (DataCenterTest, SwappingWorksOverBudgetAndCopiesNoSharedAudio)
     fillOverBudget (bank);
 
     // While the GUI is busy a failing check shows nothing.
-    EXPECT_FALSE (center.checkSampleMemory());
+    EXPECT_FALSE (center.checkSampleMemory (0, 0));
     EXPECT_TRUE (boxes.getShown().empty());
 
     bank.getSample (0).setName ("first");

@@ -225,6 +225,7 @@ TEST (SequenceData, NameRules)
     const auto before = blockOf (shortPattern);
     shortPattern.setName ("NEW");
     shortPattern.setKeyboardSample (3);
+    shortPattern.setLengthParameter (7);
     EXPECT_EQ (blockOf (shortPattern), before);
     EXPECT_EQ (shortPattern.getName(), "INITPTRN");
     EXPECT_EQ (shortPattern.getLengthParameter(), 0);
@@ -241,6 +242,18 @@ TEST (SequenceData, KeyboardSample)
     EXPECT_EQ (writable[480], 12);
     pattern.setKeyboardSample (99);
     EXPECT_EQ (pattern.getKeyboardSample(), 35);
+}
+
+// Bytes 8 and 9, big-endian; only lengths the device has.
+TEST (SequenceData, LengthParameter)
+{
+    SequenceData pattern;
+    pattern.setLengthParameter (99);
+    EXPECT_EQ (Bytes (pattern.getBytes() + 8, pattern.getBytes() + 10), (Bytes { 0x00, 0x63 }));
+
+    pattern.setLengthParameter (0);
+    pattern.setLengthParameter (100);
+    EXPECT_EQ (pattern.getLengthParameter(), 99);
 }
 
 TEST (SequenceData, SizesAndMemory)

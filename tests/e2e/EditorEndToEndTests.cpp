@@ -5,6 +5,7 @@
 
 #include "data/SampleDeviceImage.h"
 #include "EmulatedDevice.h"
+#include "SimulatedUsbDevice.h"
 #include "InputDriver.h"
 #include "RunningEditor.h"
 #include "VirtualDisplay.h"
@@ -125,12 +126,14 @@ protected:
         return device;
     }
 
-    std::unique_ptr<RunningEditor> startEditor (const juce::StringArray& arguments, const juce::String& homeName = "home")
+    std::unique_ptr<RunningEditor> startEditor (const juce::StringArray& arguments, const juce::String& homeName = "home",
+                                                const juce::StringPairArray& variables = {})
     {
         RunningEditor::Options options;
         options.program = juce::File (PLOVARA_EDITOR_PATH);
         options.home = temp.folder.getChildFile (homeName);
         options.arguments = arguments;
+        options.variables = variables;
         auto editor = std::make_unique<RunningEditor> (display, options);
         EXPECT_TRUE (editor->waitUntilReady()) << "the main window did not come up";
         // A click on the logo gives the window the keyboard.
@@ -157,7 +160,8 @@ protected:
     }
 
     // A bank of the device's memory as it is now.
-    static VirtualPlovara::Bank deviceBank (EmulatedDevice& device, int bankIndex)
+    template <typename Device>
+    static VirtualPlovara::Bank deviceBank (Device& device, int bankIndex)
     {
         ScopedBufferIds bufferIds;
         ScopedUserFolders folders;
@@ -167,7 +171,8 @@ protected:
         return memory.getBank (bankIndex);
     }
 
-    static int deviceSampleLevel (EmulatedDevice& device)
+    template <typename Device>
+    static int deviceSampleLevel (Device& device)
     {
         ScopedBufferIds bufferIds;
         SampleData sample;
@@ -248,6 +253,32 @@ TEST_F (EditorEndToEnd, ReceivingShowsTheBankAndAKnobReachesTheDeviceUntilUndone
     InputDriver::key ("ctrl+z");
     EXPECT_TRUE (waitFor ([&] { return deviceSampleLevel (*device) == levelBefore; }, 5000))
         << "undo did not reach the device";
+}
+
+// The editor on --device usb, through libusb, against a Plovara on a
+// simulated bus served by another process.
+TEST_F (EditorEndToEnd, OverUsbTheBankArrivesAKnobReachesTheDeviceAndTheIdleEditorLetsGo)
+{
+    SimulatedUsbDevice usb (juce::File (PLOVARA_USB_BUS_PATH), temp.folder, "usb", { "--demo" });
+    ASSERT_TRUE (usb.isServing());
+    auto editor = startEditor ({ "--device", "usb" }, "home", usb.getProgramVariables());
+
+    receiveCurrentBank (*editor);
+    EXPECT_EQ (shownBankName (*editor), "HOUSE");
+
+    const int levelBefore = deviceSampleLevel (usb);
+    const auto knob = editor->pagePoint (levelKnob.x, levelKnob.y);
+    InputDriver::drag (knob, knob - juce::Point<int> (0, 40));
+    EXPECT_TRUE (waitFor ([&] { return deviceSampleLevel (usb) > levelBefore; }, 5000))
+        << "the turned knob's value never reached the device";
+
+    InputDriver::key ("ctrl+z");
+    EXPECT_TRUE (waitFor ([&] { return deviceSampleLevel (usb) == levelBefore; }, 5000))
+        << "undo did not reach the device";
+
+    EXPECT_TRUE (waitFor ([&] { return usb.writeMemory() && ! usb.isInterfaceClaimed() && usb.haveAllInterfacesTheirDrivers(); },
+                          8000))
+        << "the idle editor still holds the device";
 }
 
 TEST_F (EditorEndToEnd, SilencedAudioReachesTheDeviceWhenTransmitted)

@@ -100,12 +100,21 @@ TEST_F (FileManagerPattern, AFailedImportShowsTheImportersMessageAndChangesNothi
     EXPECT_FALSE (manager->importSmfFile (textFile ("text.mid", "This text is no Standard MIDI File at all."), 0));
     EXPECT_FALSE (manager->importSmfFile (file ("none.mid"), 0));
 
+    // Room for a small pattern, not for a large one: 190 of 192 pages used.
+    for (int i = 0; i < 5; ++i)
+        bank().getPattern (i)->setSize (65535);
+    bank().getPattern (5)->setSize (20 * 2048 - 1);
+    ASSERT_EQ (bank().getFreePatternMemory(), 2 * 2048);
+    EXPECT_FALSE (manager->importSmfFile (notesFile ("large.mid", 1000), 6));
+    EXPECT_EQ (bank().getPattern (6)->getSize(), SequenceData::initialPatternSize);
+
     for (int i = 0; i < 7; ++i)
         bank().getPattern (i)->setSize (60000);
     ASSERT_LT (bank().getFreePatternMemory(), 0);
     EXPECT_FALSE (manager->importSmfFile (notesFile ("small.mid", 4), 0));
 
-    EXPECT_EQ (errors(), "SeqImport_Smf_Header, Error_FileTargetFileNotExist, Error_NoFreeMemoryToLoadPattern");
+    EXPECT_EQ (errors(), "SeqImport_Smf_Header, Error_FileTargetFileNotExist, Error_NoFreeMemoryToLoadPattern, "
+                         "Error_NoFreeMemoryToLoadPattern");
     EXPECT_FALSE (history.canUndo());
 }
 

@@ -56,6 +56,7 @@ TEST_F (BankItemOperationsTest, CutAndPasteMoveASampleInTwoUndoSteps)
     ASSERT_TRUE (operations.cutSample (4));
     EXPECT_EQ (sample (4).getNumFrames(), 0);
     EXPECT_EQ (history.getUndoDescription(), "CutSample");
+    EXPECT_TRUE (notices.getSampleNotice (4)) << "the device still holds the cut sample";
 
     // The clipboard holds one whole sample chunk: 16-bit stereo PCM of 300
     // frames after the chunk's fixed part.
@@ -75,7 +76,7 @@ TEST_F (BankItemOperationsTest, CutAndPasteMoveASampleInTwoUndoSteps)
     ASSERT_TRUE (history.undo());
     EXPECT_EQ (sample (4).getName(), "MOVED");
     EXPECT_TRUE (sameAudio (sample (4), moved));
-    EXPECT_FALSE (notices.getSampleNotice (4)) << "a cut sample stays without notice after its undo";
+    EXPECT_FALSE (notices.getSampleNotice (4)) << "the notice is back as the cut found it";
 }
 
 TEST_F (BankItemOperationsTest, ACutThatCannotReachTheClipboardKeepsTheSample)
@@ -106,21 +107,37 @@ TEST_F (BankItemOperationsTest, PasteWithoutClipboardDataChangesNothing)
     EXPECT_TRUE (boxes.getShown().empty());
 }
 
-TEST_F (BankItemOperationsTest, OverBudgetSampleMemoryStopsPasteButNotClearOrCut)
+TEST_F (BankItemOperationsTest, APasteNeedsRoomForWhatItBringsButClearAndCutDoNot)
 {
+    // Two blocks of 32 KiB on the clipboard, one left in the bank.
+    sample (0).resize (2, 2 * 32768 / 4, 48000.0, false);
     ASSERT_TRUE (operations.copySample (0));
-    for (int i = 0; i < SampleSet::numSamples; ++i)
-        sample (i).resize (2, 13 * 32768 / 4 + 1, 48000.0, false);
+    sample (5).resize (2, 465 * 32768 / 4, 48000.0, false);
+    ASSERT_EQ (bank().getFreeSampleMemory(), 32768);
 
     EXPECT_FALSE (operations.pasteSample (1));
     ASSERT_EQ (boxes.getShown().size(), 1u);
     EXPECT_EQ (boxes.getShown()[0].key, "Error_NoFreeMemoryToCopySample");
+    EXPECT_EQ (sample (1).getNumFrames(), 0);
     EXPECT_FALSE (history.canUndo());
+    EXPECT_TRUE (operations.pasteSample (0)) << "in place of a sample as large";
+
+    // Patterns alike: the clipboard's 65535 bytes need 32 pages of 2048.
+    auto& source = *bank().getPattern (0);
+    ASSERT_TRUE (source.setSize (65535));
+    ASSERT_TRUE (operations.copyPattern (0));
+    for (int k = 1; k < 5; ++k)
+        ASSERT_TRUE (bank().getPattern (k)->setSize (65535));
+    ASSERT_EQ (bank().getFreePatternMemory(), 393216 - 5 * 65536 - 11 * 2048);
+    EXPECT_FALSE (operations.pastePattern (6));
+    EXPECT_FALSE (operations.copyPatternOver (0, 6));
+    EXPECT_EQ (boxes.getShown().back().key, "Error_NoFreeMemoryToCopyPattern");
+    EXPECT_EQ (bank().getPattern (6)->getSize(), SequenceData::initialPatternSize);
 
     EXPECT_TRUE (operations.clearSample (1));
-    EXPECT_TRUE (operations.cutSample (2));
-    EXPECT_EQ (sample (2).getNumFrames(), 0);
-    EXPECT_EQ (countUndoSteps(), 2);
+    EXPECT_TRUE (operations.cutSample (0));
+    EXPECT_EQ (sample (0).getNumFrames(), 0);
+    EXPECT_EQ (countUndoSteps(), 3);
 }
 
 TEST_F (BankItemOperationsTest, APatternTravelsAsItsRawBlockByteForByte)

@@ -107,12 +107,11 @@ namespace HistoryTestSupport
 #include "device/sessions/UsbSessionManager.h"
 #include "device/virtual/VirtualPlovara.h"
 #include "device/virtual/VirtualUsbBus.h"
-#include "prefs/PreferencesData.h"
 
 namespace HistoryTestSupport
 {
     // The history fixture with a virtual Plovara on the bus, reached through
-    // a session manager on the virtual port, and the user's preferences.
+    // a session manager on the virtual port.
     struct DeviceHistoryFixture : HistoryFixture
     {
         DeviceHistoryFixture()
@@ -124,13 +123,14 @@ namespace HistoryTestSupport
             {
                 manager.sendParameterChange (block, parameter, value);
             };
+            context.deviceTakesParameterChanges = [this] { return manager.takesParameterChanges(); };
         }
 
         ~DeviceHistoryFixture() override
         {
             context.sendParameterChange = nullptr;
+            context.deviceTakesParameterChanges = nullptr;
             VirtualUsbBus::getInstance().unplug (*device);
-            PreferencesData::releaseInstance();
         }
 
         // Every message the device took since the last call, as bytes.
@@ -160,7 +160,6 @@ namespace HistoryTestSupport
                 .bytes;
         }
 
-        PreferencesData* prefs = PreferencesData::getInstance();
         std::shared_ptr<VirtualPlovara> device = std::make_shared<VirtualPlovara>();
         UsbSessionManager manager;
     };

@@ -179,7 +179,7 @@ TEST_F (ParameterActionsTest, UndoingATypeChangeBringsBackTheWholeEffectAndTrans
     EXPECT_EQ (effectTransmits, 1);
     EXPECT_TRUE (takeSentMessages().empty()) << "the whole effect goes through the Transmit Effect command";
 
-    prefs->setFlag (PreferencesData::enableParameterChange, false);
+    manager.setParameterChangeSettings ([] { return false; }, [] { return 0; });
     ASSERT_TRUE (history.redo());
     ASSERT_TRUE (history.undo());
     EXPECT_EQ (effectTransmits, 1);

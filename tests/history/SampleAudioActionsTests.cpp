@@ -107,7 +107,7 @@ TEST_F (SampleAudioActionsTest, ARateConversionCountsTheAudioItReplacedAndClears
     auto* action = new FsConvertAction (0, 24000);
     ASSERT_TRUE (record (TransactionNames::fsConvert, action));
     EXPECT_EQ (sample (0).getSampleRate(), 24000.0);
-    EXPECT_EQ (sample (0).getNumFrames(), 4000);
+    EXPECT_EQ (sample (0).getNumFrames(), 4001) << "4000 real frames of 7999 and the guard";
     EXPECT_EQ (selectionClears, 1);
     EXPECT_TRUE (notices.getSampleNotice (0));
     EXPECT_EQ (action->getSizeInUnits(), 2 * 2 * 8000 + (int) sizeof (FsConvertAction));
@@ -157,17 +157,17 @@ TEST_F (SampleAudioActionsTest, TheHistoryDropsTheOldestConversionsBeyondItsUnit
     EXPECT_EQ (sample (1).getSampleRate(), 48000.0);
 }
 
-TEST_F (SampleAudioActionsTest, ClearingEmptiesTheSlotAndUndoKeepsTheNoticeOff)
+// The device keeps the cleared sample until the empty slot is sent.
+TEST_F (SampleAudioActionsTest, ClearingEmptiesTheSlotAndUndoPutsBackItsNotice)
 {
     fillDistinct (sample (9), 2, 500, 4, "CLEARME");
     const SampleData before (sample (9));
-    notices.setSampleNotice (9, true);
 
     ASSERT_TRUE (record (TransactionNames::clearSample, new ClearSampleAction (9)));
     EXPECT_EQ (sample (9).getNumFrames(), 0);
     EXPECT_EQ (sample (9).getName(), "INITSMPL");
     EXPECT_EQ (sample (9).getParameter (SampleData::level), SampleData::getParameterDefault (SampleData::level));
-    EXPECT_FALSE (notices.getSampleNotice (9));
+    EXPECT_TRUE (notices.getSampleNotice (9));
     EXPECT_EQ (selectionClears, 1);
     const SampleData cleared (sample (9));
 
@@ -180,6 +180,12 @@ TEST_F (SampleAudioActionsTest, ClearingEmptiesTheSlotAndUndoKeepsTheNoticeOff)
 
     ASSERT_TRUE (history.redo());
     EXPECT_TRUE (sameAudio (sample (9), cleared));
+    EXPECT_TRUE (notices.getSampleNotice (9));
+
+    // The empty slot transmitted: undo brings back what the device lacks.
+    notices.setSampleNotice (9, false);
+    ASSERT_TRUE (history.undo());
+    EXPECT_TRUE (notices.getSampleNotice (9));
 }
 
 TEST_F (SampleAudioActionsTest, DraggingSwapsAndUndoPutsBothBack)

@@ -35,6 +35,7 @@ void expectDefaults (const PreferencesData& prefs)
     EXPECT_EQ (prefs.getNumber (PreferencesData::waveGraphViewScale), 128);
     EXPECT_EQ (prefs.getNumber (PreferencesData::windowHeight), 420);
     EXPECT_EQ (prefs.getNumber (PreferencesData::windowHeightWithWaveformEditor), 540);
+    EXPECT_EQ (prefs.getNumber (PreferencesData::verifyAfterWriting), PreferencesData::verifyRestoreAndBankWrites);
 
     for (int i = 0; i < PreferencesData::numTexts; ++i)
         EXPECT_TRUE (prefs.getText ((PreferencesData::Text) i).isEmpty()) << "text " << i;
@@ -67,9 +68,10 @@ TEST_F (PreferencesFixture, MissingFileGivesDefaultsAndShutdownWritesEveryKeyInO
     const juce::StringArray expectedOrder {
         "ShowWaveformEditor", "WarningBeforeWriting", "WaveGraphAutoScroll", "SampleFileTreeAutoPreview",
         "TargetSampleAutoPlay", "EnableParameterChange", "AudioPlaySelection", "KnobMode", "WaveGraphViewScale",
-        "WindowHeight", "WindowHeightWithWaveformEditor", "SampleFileTreeLastFolder", "LastBankReceiveTargetFolder",
-        "BackupFileFolder", "BankFileFolder", "SampleFileFolder", "PatternFileFolder", "GlobalFileFolder",
-        "ImportableSampleFolder", "ImportablePatternFolder", "SampleFileTreeHistories", "AudioDeviceSettings"
+        "WindowHeight", "WindowHeightWithWaveformEditor", "VerifyAfterWriting", "SampleFileTreeLastFolder",
+        "LastBankReceiveTargetFolder", "BackupFileFolder", "BankFileFolder", "SampleFileFolder", "PatternFileFolder",
+        "GlobalFileFolder", "ImportableSampleFolder", "ImportablePatternFolder", "SampleFileTreeHistories",
+        "AudioDeviceSettings"
     };
     EXPECT_EQ (order, expectedOrder);
 
@@ -120,6 +122,7 @@ TEST_F (PreferencesFixture, ValuesAreReadFieldByField)
     EXPECT_EQ (prefs.getNumber (PreferencesData::waveGraphViewScale), 128);
     EXPECT_EQ (prefs.getNumber (PreferencesData::windowHeight), 612);
     EXPECT_EQ (prefs.getNumber (PreferencesData::windowHeightWithWaveformEditor), 540);
+    EXPECT_EQ (prefs.getNumber (PreferencesData::verifyAfterWriting), PreferencesData::verifyRestoreAndBankWrites);
 
     EXPECT_EQ (prefs.getChooserFolder (3), "/home/me/patterns");
     EXPECT_EQ (prefs.getText (PreferencesData::patternFileFolder), "/home/me/patterns");

@@ -58,8 +58,8 @@ TEST (LocalizableStrings, EnglishAndJapaneseHaveTheSameKeys)
     ASSERT_TRUE (japanese.isLoaded());
 
     const auto englishKeys = keysOf (english);
-    EXPECT_EQ (englishKeys.size(), 386u);
-    EXPECT_EQ (english.getKeys().size(), 386) << "a key stands twice";
+    EXPECT_EQ (englishKeys.size(), 454u);
+    EXPECT_EQ (english.getKeys().size(), 454) << "a key stands twice";
     EXPECT_EQ (englishKeys, keysOf (japanese));
 
     for (const auto& key : english.getKeys())

@@ -44,6 +44,18 @@ CommandBench::CommandBench()
     services.currentPattern = [this] { return currentPattern; };
     files = std::make_unique<FileManager> (services);
 
+    ArchiveCommands::Services archiveServices;
+    archiveServices.dataCenter = dataCenter.get();
+    archiveServices.undoManager = &history;
+    archiveServices.choosers = &choosers;
+    archiveServices.runner = &importRunner;
+    archiveServices.transmitNotices = &notices;
+    archiveServices.mayDiscardChanges = [this] { return files->mayDiscardChanges(); };
+    archiveServices.askKitOptions = [this] (KitOptions& options) { return kitOptionsAnswer (options); };
+    archiveServices.selectSample = [this] (int slot) { setCurrentSample (slot); };
+    archiveServices.refreshPlayer = [this] { players->selectSample (currentSampleIndex()); };
+    archive = std::make_unique<ArchiveCommands> (archiveServices);
+
     actions = std::make_unique<ActionManager> (*this);
 }
 

@@ -7,10 +7,13 @@
 #include "app/MessageEngine.h"
 #include "app/SingletonReference.h"
 #include "app/TransmitNoticeManager.h"
+#include "archive/ArchiveCommands.h"
+#include "audio/io/ActionRunner.h"
 #include "audio/io/ActionRunner.h"
 #include "audio/playback/AudioPlayerManager.h"
 #include "commands/ActionManager.h"
 #include "commands/CommandContext.h"
+#include "commands/ComparisonModel.h"
 #include "commands/ReceivedDataRecorder.h"
 #include "data/CZQVClipboard.h"
 #include "data/DataCenter.h"
@@ -55,6 +58,9 @@ namespace CommandTestSupport
         std::deque<OverwriteAnswer> overwriteAnswers;
         juce::StringArray overwriteQuestions;
 
+        // The comparisons the compare window was asked to show, the latest last.
+        std::vector<std::unique_ptr<ComparisonModel>> comparisons;
+
         int preferencesShown = 0;
         int bankMemoryShown = 0;
         int aboutShown = 0;
@@ -77,6 +83,7 @@ namespace CommandTestSupport
         void showPreferencesWindow() override { ++preferencesShown; }
         void showBankMemoryWindow() override { ++bankMemoryShown; }
         void showAboutBox() override { ++aboutShown; }
+        void showComparison (std::unique_ptr<ComparisonModel> model) override { comparisons.push_back (std::move (model)); }
 
         bool confirmWriting (bool writeMessage, bool showDontConfirmBox) override
         {
@@ -131,6 +138,7 @@ namespace CommandTestSupport
         AudioPlayerManager* getPlayerManager() const override { return players.get(); }
         UsbSessionManager* getSessionManager() const override { return &device.getManager(); }
         FileManager* getFileManager() const override { return files.get(); }
+        ArchiveCommands* getArchiveCommands() const override { return archive.get(); }
         ReceiveBankSelectionState* getReceiveSelection() const override { return &receiveSelection; }
         WriteBankSelectionState* getWriteSelection() const override { return &writeSelection; }
         CommandGui* getCommandGui() const override { return guiPresent ? &gui : nullptr; }
@@ -174,6 +182,9 @@ namespace CommandTestSupport
         ScriptedFileChoosers choosers { std::make_unique<GuiBusyFlag> (gui) };
         BlockingActionRunner importRunner;
         std::unique_ptr<FileManager> files;
+        // The answer of the kit options question: as preset, unless a test says otherwise.
+        std::function<bool (KitOptions&)> kitOptionsAnswer = [] (KitOptions&) { return true; };
+        std::unique_ptr<ArchiveCommands> archive;
         mutable ReceiveBankSelectionState receiveSelection;
         mutable WriteBankSelectionState writeSelection;
         int currentPattern = 0;

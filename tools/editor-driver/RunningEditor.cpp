@@ -8,6 +8,7 @@ namespace
 juce::StringPairArray editorVariables (const RunningEditor::Options& options, const juce::File& runtimeFolder)
 {
     juce::StringPairArray variables (false);
+    variables.addArray (options.variables);
     variables.set ("HOME", options.home.getFullPathName());
     variables.set ("XDG_RUNTIME_DIR", runtimeFolder.getFullPathName());
     variables.set ("XDG_CONFIG_HOME", options.home.getChildFile (".config").getFullPathName());

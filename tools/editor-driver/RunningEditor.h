@@ -24,6 +24,7 @@ public:
         juce::File home;                 // HOME, and the folder it runs in
         juce::StringArray arguments;
         juce::String language { "en_US.UTF-8" };
+        juce::StringPairArray variables;   // more of the environment (a simulated USB bus)
     };
 
     RunningEditor (const VirtualDisplay& display, const Options& options);

@@ -229,7 +229,7 @@ Painter about()
         g.setColour (Colours::orange);
         g.setFont (font (46.0f));
         g.drawText ("PLOVARA", 0, bandTop + 18, width, 50, juce::Justification::centred, false);
-        drawCaption (g, "SAMPLER EDITOR & LIBRARIAN", { 0, bandTop + 68, width, 14 });
+        drawCaption (g, "SAMPLER EDITOR & LIBRARIAN", { 0, bandTop + 68, width, 14 }, juce::Justification::centred);
 
         // A row of knobs as a decoration.
         const float angles[] = { -100.0f, -30.0f, 40.0f, 110.0f };

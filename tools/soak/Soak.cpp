@@ -1,5 +1,6 @@
 // Rounds of write-all and receive-all between two emulated devices served on
-// Unix sockets, each round with the cable pulled at a random byte count.
+// Unix sockets, or (with --usb) into a device on a simulated USB bus reached
+// through libusb, each round with the cable pulled at a random byte count.
 // After a pull the next attempt must succeed; every backup must equal the
 // first byte for byte; no temporary or swap file may be left; the peak
 // memory of every run is reported so that growth shows. Exits 1 on the
@@ -100,6 +101,38 @@ struct Device
     pid_t pid = -1;
 };
 
+// One emulated device on a simulated USB bus (plovara_usb_bus), ended by
+// SIGTERM; the tool's runs see it through the preload that this process
+// hands on to them.
+struct UsbDevice
+{
+    UsbDevice (const juce::File& busProgram, int pullAfterBytes)
+        : ready (work.getChildFile ("usb.ready"))
+    {
+        ready.deleteFile();
+        pid = spawn ({ busProgram.getFullPathName(), "--ready", ready.getFullPathName(),
+                       "--pull-after-bytes", juce::String (pullAfterBytes) });
+
+        for (int wait = 0; wait < 500 && ready.getSize() == 0; ++wait)
+            juce::Thread::sleep (10);
+
+        setenv ("UMOCKDEV_DIR", ready.loadFileAsString().trim().toRawUTF8(), 1);
+    }
+
+    ~UsbDevice()
+    {
+        kill (pid, SIGTERM);
+        finish (pid);
+        ready.deleteFile();
+        unsetenv ("UMOCKDEV_DIR");
+    }
+
+    juce::String option() const { return "usb"; }
+
+    juce::File ready;
+    pid_t pid = -1;
+};
+
 // A device memory whose banks differ: names, a sample with audio, patterns.
 void writeDistinctMemory (const juce::File& file)
 {
@@ -163,7 +196,7 @@ int main (int argc, char* argv[])
 {
     if (argc < 3)
     {
-        std::fprintf (stderr, "usage: plovara_soak PLOVARA_CLI WORK_FOLDER [ROUNDS]\n");
+        std::fprintf (stderr, "usage: plovara_soak PLOVARA_CLI WORK_FOLDER [ROUNDS] [--usb PLOVARA_USB_BUS]\n");
         return 2;
     }
 
@@ -172,6 +205,8 @@ int main (int argc, char* argv[])
     cli = juce::File (juce::String (argv[1]));
     work = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
     const int rounds = argc > 3 ? juce::String (argv[3]).getIntValue() : 50;
+    const auto usbBus = argc > 5 && juce::String (argv[4]) == "--usb"
+                          ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[5]) : juce::File();
 
     work.deleteRecursively();
     work.getChildFile ("tmp").createDirectory();
@@ -180,6 +215,11 @@ int main (int argc, char* argv[])
     const auto swapBase = work.getChildFile ("tmp").getChildFile ("Plovara-" + juce::String ((int) geteuid()));
 
     writeDistinctMemory (work.getChildFile ("memory.plvr_all"));
+
+    // The tool's runs see the simulated bus through the preload.
+    if (usbBus != juce::File())
+        setenv ("LD_PRELOAD", "libumockdev-preload.so.0", 1);
+
     const Device source ("source", { "--state", work.getChildFile ("memory.plvr_all").getFullPathName() });
     const auto firstBackup = work.getChildFile ("first.plvr_all");
 
@@ -199,17 +239,23 @@ int main (int argc, char* argv[])
         // A restore and a receive together send about this many bytes.
         const int pullAt = random.nextInt (300000);
         long peak = 0;
+        const auto restoreAndBackUp = [&] (const auto& target)
         {
-            const Device target ("target", { "--unplug-after-bytes", juce::String (pullAt) });
-
             if (! transferWithPull ({ "--device", target.option(), "write-all", firstBackup.getFullPathName() }, peak, pulls))
-                return std::fprintf (stderr, "round %d: the restore after the pull failed\n", round), 1;
+                return std::fprintf (stderr, "round %d: the restore after the pull failed\n", round), false;
 
             backup.deleteFile();
 
             if (! transferWithPull ({ "--device", target.option(), "receive-all", backup.getFullPathName() }, peak, pulls))
-                return std::fprintf (stderr, "round %d: the backup after the pull failed\n", round), 1;
-        }
+                return std::fprintf (stderr, "round %d: the backup after the pull failed\n", round), false;
+
+            return true;
+        };
+
+        const bool done = usbBus != juce::File() ? restoreAndBackUp (UsbDevice (usbBus, pullAt))
+                                                 : restoreAndBackUp (Device ("target", { "--unplug-after-bytes", juce::String (pullAt) }));
+        if (! done)
+            return 1;
 
         if (contentOf (backup) != expected)
             return std::fprintf (stderr, "round %d: the backup differs from the first\n", round), 1;

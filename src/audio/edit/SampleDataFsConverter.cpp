@@ -6,10 +6,10 @@
 
 namespace
 {
-juce::int64 roundUpToGranule (juce::int64 bytes)
+// A filtered conversion's result: a frame more than the rates' ratio gives.
+juce::int64 filteredFrames (juce::int64 frames, double rate, double targetRate)
 {
-    const juce::int64 granule = SampleData::memoryGranule;
-    return (bytes + granule - 1) / granule * granule;
+    return (juce::int64) ((double) frames * targetRate / rate) + 1;
 }
 }
 
@@ -34,7 +34,7 @@ int SampleDataFsConverter::convert (SampleData& sample, double targetRate)
     if (r <= 0 || t <= 0)
         return notPossible;
 
-    if (! fitsInMemory (sample.getNumChannels(), sample.getNumFrames(), rate, targetRate))
+    if (! fitsInMemory (sample.getNumChannels(), sample.getNumFrames(), rate, targetRate, sample.getMemorySize()))
         return notEnoughMemory;
 
     const int newStart = (int) (targetRate * sample.getParameter (SampleData::start) / rate);
@@ -70,7 +70,8 @@ int SampleDataFsConverter::convertSource (CAudioPlayerInput& source, double sour
     if (sourceRate <= 0 || targetRate <= 0 || isDeviceRate (sourceRate))
         return notPossible;
 
-    if (! fitsInMemory (source.getNumChannels(), source.getLengthInFrames(), sourceRate, targetRate))
+    if (! fitsInMemory (source.getNumChannels(), source.getLengthInFrames(), sourceRate, targetRate,
+                        target.getMemorySize()))
         return notEnoughMemory;
 
     if (! runPipeline (source, sourceRate, target, targetRate))
@@ -91,26 +92,51 @@ void SampleDataFsConverter::cancel()
     }
 }
 
-bool SampleDataFsConverter::fitsInMemory (int channels, juce::int64 frames, double rate, double targetRate) const
+juce::int64 SampleDataFsConverter::convertedFrames (juce::int64 frames, double rate, double targetRate)
 {
-    const juce::int64 bytes = roundUpToGranule ((juce::int64) channels * frames * 2);
-    const auto convertedBytes = (juce::int64) (targetRate / rate * (double) bytes);
+    if (targetRate == rate)
+        return frames;
+
+    if (! isDeviceRate (rate) || ! isDeviceRate (targetRate))
+        return filteredFrames (frames, rate, targetRate);
+
+    const int r = (int) rate;
+    const int t = (int) targetRate;
+
+    if (r % t != 0)
+        return frames * (t / r);
+
+    // Each kept frame stands for r / t real frames, the last one perhaps
+    // for fewer; then the guard frame.
+    const int factor = r / t;
+    return frames <= 1 ? frames : (frames - 1 + factor - 1) / factor + 1;
+}
+
+bool SampleDataFsConverter::fitsInMemory (int channels, juce::int64 frames, double rate, double targetRate,
+                                          juce::int64 replacedBytes) const
+{
+    // The bank's samples must never need more than its sample memory.
+    const auto convertedBytes = SampleData::memoryForFrames (channels, convertedFrames (frames, rate, targetRate));
     const juce::int64 freeBytes = freeSampleMemory ? freeSampleMemory() : 0;
 
-    return convertedBytes <= freeBytes + bytes + bankSampleMemory;
+    return convertedBytes <= freeBytes + replacedBytes;
 }
 
 void SampleDataFsConverter::dropFrames (SampleData& sample, int factor)
 {
+    // Every real frame the source's last kept one stands for is kept: the
+    // guard frame comes after them and stays silent.
     const AudioBuffer source (sample);
-    sample.resize (source.getNumChannels(), source.getNumFrames() / factor, source.getSampleRate() / factor, false);
+    const double rate = source.getSampleRate();
+    const auto frames = (int) convertedFrames (source.getNumFrames(), rate, rate / factor);
+    sample.resize (source.getNumChannels(), frames, rate / factor, false);
 
     for (int c = 0; c < sample.getNumChannels(); ++c)
     {
         const float* from = source.getAudio().getReadPointer (c);
         float* to = sample.getAudio().getWritePointer (c);
 
-        for (int j = 0; j < sample.getNumFrames() && ! cancelFlag; ++j)
+        for (int j = 0; j < frames - 1 && ! cancelFlag; ++j)
             to[j] = from[j * factor];
     }
 }
@@ -146,7 +172,7 @@ bool SampleDataFsConverter::runPipeline (CAudioPlayerInput& source, double sourc
                                          double targetRate)
 {
     const int channels = source.getNumChannels();
-    const auto frames = (juce::int64) ((double) source.getLengthInFrames() * targetRate / sourceRate) + 1;
+    const auto frames = filteredFrames (source.getLengthInFrames(), sourceRate, targetRate);
 
     if (frames >= std::numeric_limits<int>::max() || ! SampleRateConversionPipeline::canConvert (
             (int) sourceRate, (int) targetRate, channels))

@@ -34,15 +34,21 @@ public:
     ~SampleDataFsConverter();
 
     // Returns one of Result. On cancelled the audio is incomplete; on
-    // notPossible and notEnoughMemory the sample is unchanged.
+    // notPossible and notEnoughMemory the sample is unchanged. The sample is
+    // one of the bank's: the converted one may use the free memory and the
+    // memory the sample uses now.
     int convert (SampleData& sample, double targetRate);
 
     // Converts audio at a rate that is not one of the device's, read from a
     // source as it goes, into the target (resized; its points untouched), so
     // the source's audio is never held whole. The same results as convert;
     // on notEnoughMemory, and on notPossible for rates it cannot convert,
-    // the target is unchanged.
+    // the target is unchanged. The result may use the free memory and the
+    // memory the target uses now.
     int convertSource (CAudioPlayerInput& source, double sourceRate, SampleData& target, double targetRate);
+
+    // The frames of audio of this many frames once converted.
+    static juce::int64 convertedFrames (juce::int64 frames, double rate, double targetRate);
 
     // Any thread: stops a running conversion as soon as it can.
     void cancel();
@@ -50,7 +56,10 @@ public:
     static bool isDeviceRate (double rate);
 
 private:
-    bool fitsInMemory (int channels, juce::int64 frames, double rate, double targetRate) const;
+    // Whether the converted audio needs no more than the free memory and the
+    // bytes that it replaces.
+    bool fitsInMemory (int channels, juce::int64 frames, double rate, double targetRate,
+                       juce::int64 replacedBytes) const;
     void dropFrames (SampleData& sample, int factor);
     void repeatFrames (SampleData& sample, int factor);
     bool convertFiltered (SampleData& sample, double targetRate);

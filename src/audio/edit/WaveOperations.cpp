@@ -130,15 +130,18 @@ juce::String truncate (SampleData& sample, const WaveSelectedStatus& selection)
     if (! fitsForCutting (sample, span, selection))
         return invalidSelectionKey;
 
-    // The frame after the kept ones keeps whatever it held: it becomes the
-    // guard frame.
     for (int c = 0; c < sample.getNumChannels(); ++c)
     {
         auto* data = sample.getAudio().getWritePointer (c);
         std::copy (data + span.start, data + span.end + 1, data);
     }
 
+    // The frame after the kept ones becomes the guard frame, silent.
     sample.resize (sample.getNumChannels(), (int) span.count + 1, sample.getSampleRate(), true);
+
+    for (int c = 0; c < sample.getNumChannels(); ++c)
+        sample.getAudio().setSample (c, (int) span.count, 0.0f);
+
     sample.setParameter (SampleData::start, 0);
     sample.setParameter (SampleData::end, (int) span.count - 1);
     return {};

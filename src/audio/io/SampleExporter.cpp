@@ -8,14 +8,18 @@ int JuceSampleExporter::toWriterValue (float x)
     return (int) scaled;
 }
 
+int JuceSampleExporter::framesToWrite (const SampleData& sample, int frameLimit)
+{
+    const int total = juce::jmax (0, sample.getNumFrames() - 1);
+    return frameLimit > 0 && frameLimit < total ? frameLimit : total;
+}
+
 bool JuceSampleExporter::write (juce::AudioFormat& format, std::unique_ptr<juce::OutputStream>& stream,
                                 const SampleData& sample, int frameLimit)
 {
     progressPercent = 0;
 
-    int total = juce::jmax (0, sample.getNumFrames() - 1);
-    if (frameLimit > 0 && frameLimit < total)
-        total = frameLimit;
+    const int total = framesToWrite (sample, frameLimit);
 
     const int channels = sample.getNumChannels();
     std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (

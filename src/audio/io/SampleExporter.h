@@ -21,6 +21,10 @@ public:
 
     int getProgressPercent() const { return progressPercent; }
 
+    // The frames written: all but the guard frame, or frameLimit when that
+    // is lower and not 0.
+    static int framesToWrite (const SampleData& sample, int frameLimit);
+
     // A float sample as the 32-bit value handed to the writer, which keeps
     // its upper 16 bits.
     static int toWriterValue (float x);

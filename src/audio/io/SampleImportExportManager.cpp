@@ -10,14 +10,21 @@ juce::StringArray extensionsOf (juce::AudioFormat&& format)
 }
 }
 
-juce::StringArray SampleImportExportManager::getImportableExtensions()
+juce::StringArray SampleImportExportManager::getImportableExtensions (Formats formats)
 {
     juce::StringArray extensions = extensionsOf (juce::WavAudioFormat());
     extensions.addArray (extensionsOf (juce::AiffAudioFormat()));
+
+    if (formats == Formats::alsoCompressed)
+    {
+        extensions.addArray (extensionsOf (juce::FlacAudioFormat()));
+        extensions.addArray (extensionsOf (juce::OggVorbisAudioFormat()));
+    }
+
     return extensions;
 }
 
-std::unique_ptr<SampleImporter> SampleImportExportManager::createImporterFor (const juce::File& file)
+std::unique_ptr<SampleImporter> SampleImportExportManager::createImporterFor (const juce::File& file, Formats formats)
 {
     auto openStream = [&file]() -> std::unique_ptr<juce::InputStream>
     {
@@ -34,6 +41,17 @@ std::unique_ptr<SampleImporter> SampleImportExportManager::createImporterFor (co
     if (juce::AiffAudioFormat().canHandleFile (file))
         if (auto stream = openStream())
             return std::make_unique<AiffSampleImporter> (std::move (stream));
+
+    if (formats == Formats::alsoCompressed)
+    {
+        if (juce::FlacAudioFormat().canHandleFile (file))
+            if (auto stream = openStream())
+                return std::make_unique<FormatSampleImporter> (std::make_unique<juce::FlacAudioFormat>(), std::move (stream));
+
+        if (juce::OggVorbisAudioFormat().canHandleFile (file))
+            if (auto stream = openStream())
+                return std::make_unique<FormatSampleImporter> (std::make_unique<juce::OggVorbisAudioFormat>(), std::move (stream));
+    }
 
     return {};
 }

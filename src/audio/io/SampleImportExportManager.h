@@ -20,13 +20,19 @@ private:
 class SampleImportExportManager
 {
 public:
-    // ".wav", ".bwf", ".aiff", ".aif" (the WAV then the AIFF format's list).
-    static juce::StringArray getImportableExtensions();
+    // The formats an import reads: WAV and AIFF, or those and the
+    // compressed formats that the preview plays too (FLAC, Ogg Vorbis).
+    enum class Formats { importable, alsoCompressed };
+
+    // ".wav", ".bwf", ".aiff", ".aif" (the WAV then the AIFF format's list),
+    // then with alsoCompressed ".flac" and ".ogg".
+    static juce::StringArray getImportableExtensions (Formats formats = Formats::importable);
 
     // An importer for the file's extension owning a stream on the file, or
     // null when no format matches or the file cannot be opened. The content
     // is not examined here.
-    static std::unique_ptr<SampleImporter> createImporterFor (const juce::File& file);
+    static std::unique_ptr<SampleImporter> createImporterFor (const juce::File& file,
+                                                              Formats formats = Formats::importable);
 
     static std::unique_ptr<SampleExporter> createWaveExporter (std::unique_ptr<juce::OutputStream> stream);
     static std::unique_ptr<SampleExporter> createAiffExporter (std::unique_ptr<juce::OutputStream> stream);

@@ -17,13 +17,13 @@ bool isDecodableDepth (unsigned int bitsPerSample)
 }
 
 // The most frames the reader's stream can hold, header included; unbounded
-// when the stream does not know its length.
-juce::int64 framesTheStreamCanHold (const juce::AudioFormatReader& reader)
+// when the stream does not know its length or the format compresses.
+juce::int64 framesTheStreamCanHold (const juce::AudioFormatReader& reader, bool compressed)
 {
     const auto length = reader.input != nullptr ? reader.input->getTotalLength() : -1;
     const auto bytesPerFrame = (juce::int64) reader.numChannels * reader.bitsPerSample / 8;
 
-    if (length < 0 || bytesPerFrame <= 0)
+    if (compressed || length < 0 || bytesPerFrame <= 0)
         return std::numeric_limits<juce::int64>::max();
 
     return length / bytesPerFrame;
@@ -99,7 +99,7 @@ void AudioFormatReaderInput::decode (float* const* destinations, int destination
 //==============================================================================
 std::unique_ptr<AudioFormatReaderInput> JuceSampleImporter::open (juce::AudioFormat& format,
                                                                   std::unique_ptr<juce::InputStream>& stream,
-                                                                  int frameLimit)
+                                                                  const ImportFrameLimit& frameLimit)
 {
     std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.get(), false));
     setProgress (0);
@@ -132,10 +132,9 @@ std::unique_ptr<AudioFormatReaderInput> JuceSampleImporter::open (juce::AudioFor
     // A cut file, or a damaged length, may claim more frames than the file
     // holds; the reader would hand out silence for the rest, up to the
     // frame limit.
-    juce::int64 total = juce::jmin (reader->lengthInSamples, framesTheStreamCanHold (*reader),
-                                    (juce::int64) std::numeric_limits<int>::max() - 1);
-    if (frameLimit > 0 && total >= frameLimit)
-        total = frameLimit;
+    const juce::int64 total = juce::jmin (reader->lengthInSamples, framesTheStreamCanHold (*reader, format.isCompressed()),
+                                          (juce::int64) std::numeric_limits<int>::max() - 1,
+                                          (juce::int64) frameLimit ((int) reader->numChannels, reader->sampleRate));
     const int frames = (int) juce::jmax ((juce::int64) 0, total);
 
     return std::make_unique<AudioFormatReaderInput> (std::move (reader), frames, [this, frames] (int64_t framesRead)
@@ -199,11 +198,14 @@ FormatSampleImporter::~FormatSampleImporter()
 
 bool FormatSampleImporter::importSample (SampleData& target, int frameLimit)
 {
-    auto source = openSource (frameLimit);
+    auto source = openSource ([frameLimit] (int, double)
+    {
+        return frameLimit > 0 ? frameLimit : std::numeric_limits<int>::max();
+    });
     return source != nullptr && readSource (*source, target);
 }
 
-std::unique_ptr<AudioFormatReaderInput> FormatSampleImporter::openSource (int frameLimit)
+std::unique_ptr<AudioFormatReaderInput> FormatSampleImporter::openSource (const ImportFrameLimit& frameLimit)
 {
     if (stream == nullptr)
         return nullptr;

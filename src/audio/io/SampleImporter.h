@@ -47,6 +47,10 @@ private:
     std::vector<int*> blockPointers;
 };
 
+// The most frames of a file with this many channels at this rate that a
+// read may take.
+using ImportFrameLimit = std::function<int (int numChannels, double sampleRate)>;
+
 // The reading engine shared by the importers: opens a file through a format
 // reader and reads it in blocks into a sample with the silent guard frame,
 // keeps a progress percent and honours a cancel flag set from another thread.
@@ -61,13 +65,14 @@ public:
     // broadcast (which reaches listeners later on the message thread).
     std::function<void (int percent)> onProgress;
 
-    // Opens the file as a source of at most frameLimit frames (0: no
-    // limit) whose reading moves the progress. Null for content the format
-    // does not read, more than maxChannels channels, or a sample depth other
-    // than 8, 16, 24 or 32 bits. The format takes the stream only when it
-    // returns a reader; the caller keeps it otherwise.
+    // Opens the file as a source of at most as many frames as frameLimit
+    // gives for its channels and rate, whose reading moves the progress.
+    // Null for content the format does not read, more than maxChannels
+    // channels, or a sample depth other than 8, 16, 24 or 32 bits. The
+    // format takes the stream only when it returns a reader; the caller
+    // keeps it otherwise.
     std::unique_ptr<AudioFormatReaderInput> open (juce::AudioFormat& format, std::unique_ptr<juce::InputStream>& stream,
-                                                  int frameLimit);
+                                                  const ImportFrameLimit& frameLimit);
 
     // Reads a whole source into the target (resized to it) until it ends or
     // the read is cancelled.
@@ -101,11 +106,12 @@ public:
     // hasTooManyChannels then tells) or a cancelled read.
     virtual bool importSample (SampleData& target, int frameLimit) = 0;
 
-    // The file as a source of at most frameLimit frames (0: all) and the
-    // guard frame, for a conversion that reads it as it goes; null where
-    // importSample would fail on the content. readSource reads such a source
-    // into a sample instead; false when that was cancelled.
-    virtual std::unique_ptr<AudioFormatReaderInput> openSource (int frameLimit) = 0;
+    // The file as a source of at most as many frames as frameLimit gives
+    // for its channels and rate, and the guard frame, for a conversion that
+    // reads it as it goes; null where importSample would fail on the
+    // content. readSource reads such a source into a sample instead; false
+    // when that was cancelled.
+    virtual std::unique_ptr<AudioFormatReaderInput> openSource (const ImportFrameLimit& frameLimit) = 0;
     virtual bool readSource (AudioFormatReaderInput& source, SampleData& target) = 0;
     virtual bool hasTooManyChannels() const = 0;
     virtual bool isCancelRequested() const = 0;
@@ -125,7 +131,7 @@ public:
     ~FormatSampleImporter() override;
 
     bool importSample (SampleData& target, int frameLimit) override;
-    std::unique_ptr<AudioFormatReaderInput> openSource (int frameLimit) override;
+    std::unique_ptr<AudioFormatReaderInput> openSource (const ImportFrameLimit& frameLimit) override;
     bool readSource (AudioFormatReaderInput& source, SampleData& target) override;
     bool hasTooManyChannels() const override { return engine.refusedChannelCount(); }
     bool isCancelRequested() const override { return cancelRequested; }

@@ -7,14 +7,15 @@
 namespace
 {
 constexpr double loadingShare = 0.99;   // of the whole progress
+constexpr double importRate = 48000.0;  // of audio at a rate the device does not play
 }
 
 ThreadRunningSampleImporter::ThreadRunningSampleImporter (SampleData& targetSample, const juce::File& file,
-                                                          FreeMemoryQuery query)
+                                                          FreeMemoryQuery query, SampleImportExportManager::Formats formats)
     : ThreadRunningAction ("SampleImport"),
       target (targetSample),
       freeSampleMemory (std::move (query)),
-      importer (SampleImportExportManager::createImporterFor (file))
+      importer (SampleImportExportManager::createImporterFor (file, formats))
 {
     if (importer != nullptr)
         importer->setProgressCallback ([this] (int percent) { setProgress (percent * loadingShare * 0.01); });
@@ -26,11 +27,24 @@ ThreadRunningSampleImporter::~ThreadRunningSampleImporter()
     stopThread (-1);
 }
 
-int ThreadRunningSampleImporter::frameLimitFor (juce::int64 targetMemoryBytes, juce::int64 freeMemory)
+int ThreadRunningSampleImporter::frameLimitFor (juce::int64 availableBytes, int channels, double fileRate)
 {
-    // 4 bytes are one 16-bit stereo frame, whatever the file's channels.
-    const juce::int64 limit = (targetMemoryBytes + freeMemory + SampleDataFsConverter::bankSampleMemory) / 4;
-    return (int) juce::jlimit ((juce::int64) 1, (juce::int64) std::numeric_limits<int>::max() - 1, limit);
+    // The sample's frames, the guard frame included, at 16 bits.
+    const juce::int64 sampleFrames = availableBytes / (2 * juce::jmax (1, channels));
+    juce::int64 limit = sampleFrames - 1;
+
+    if (! SampleDataFsConverter::isDeviceRate (fileRate) && fileRate > 0)
+    {
+        // Converted, the file's frames and the guard frame become a little
+        // more than the ratio of the rates gives: start from the ratio and
+        // come down to what fits.
+        limit = (juce::int64) ((double) sampleFrames * fileRate / importRate);
+
+        while (limit > 0 && SampleDataFsConverter::convertedFrames (limit + 1, fileRate, importRate) > sampleFrames)
+            --limit;
+    }
+
+    return (int) juce::jlimit ((juce::int64) 0, (juce::int64) std::numeric_limits<int>::max() - 1, limit);
 }
 
 void ThreadRunningSampleImporter::takeOverSlot (SampleData& imported, const SampleData& slot, const juce::File& file)
@@ -89,11 +103,21 @@ void ThreadRunningSampleImporter::run()
 // converted to 48 kHz as it is read.
 int ThreadRunningSampleImporter::load (SampleData& imported)
 {
-    const juce::int64 freeMemory = freeSampleMemory ? freeSampleMemory() : 0;
-    const int limit = frameLimitFor (target.getMemorySize(), freeMemory);
+    // The target is replaced, so its memory counts as free. Any sample needs
+    // one block of memory at least.
+    const juce::int64 available = target.getMemorySize() + (freeSampleMemory ? freeSampleMemory() : 0);
+
+    if (available < SampleData::memoryGranule)
+    {
+        finishWith ("Error_NoFreeMemoryToLoadSample", true);
+        return loadFailed;
+    }
 
     setStatusText ("ThreadRunningSampleImporter_Loading");
-    auto source = importer->openSource (limit);
+    auto source = importer->openSource ([available] (int channels, double rate)
+    {
+        return frameLimitFor (available, channels, rate);
+    });
 
     if (source == nullptr)
     {
@@ -116,20 +140,21 @@ int ThreadRunningSampleImporter::load (SampleData& imported)
     }
 
     setStatusText ("ThreadRunningSampleImporter_Converting");
-    return convertRate (*source, imported);
+    return convertRate (*source, imported, available);
 }
 
-int ThreadRunningSampleImporter::convertRate (AudioFormatReaderInput& source, SampleData& imported)
+int ThreadRunningSampleImporter::convertRate (AudioFormatReaderInput& source, SampleData& imported,
+                                              juce::int64 availableBytes)
 {
     SampleDataFsConverter* running = nullptr;
     {
         const juce::ScopedLock scopedLock (lock);
-        converter = std::make_unique<SampleDataFsConverter> (freeSampleMemory);
+        converter = std::make_unique<SampleDataFsConverter> ([availableBytes] { return availableBytes; });
         if (importer->isCancelRequested())
             converter->cancel();
         running = converter.get();
     }
-    return running->convertSource (source, source.getFileSampleRate(), imported, 48000.0);
+    return running->convertSource (source, source.getFileSampleRate(), imported, importRate);
 }
 
 void ThreadRunningSampleImporter::cancel()

@@ -86,15 +86,18 @@ private:
 };
 
 // The track's opening: the pattern's name, the tempo and the keyboard-mode
-// sample as program.
+// sample as program (0 for a byte that names no sample, as the unset 0xFF).
 void writeTrackStart (SmfTrackWriter& track, const uint8_t* block, int part1Channel)
 {
+    const int keyboardSample = block[keyboardSampleOffset];
+    const int program = keyboardSample < SequenceData::numSamples ? keyboardSample : 0;
+
     uint8_t nameEvent[3 + nameLength] = { 0xFF, 0x03, nameLength };
     std::memcpy (nameEvent + 3, block + nameOffset, nameLength);
     track.writeEvent (nameEvent, 3 + nameLength);
 
     track.writeEvent ({ 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20 });   // 500000 microseconds per quarter note
-    track.writeEvent ({ 0xC0 | part1Channel, block[keyboardSampleOffset] & 0x7F });
+    track.writeEvent ({ 0xC0 | part1Channel, program });
 }
 
 // Converts the events from the first one up to the marker of the first
@@ -160,24 +163,36 @@ bool SequenceDataExporter::needsRecordedLengthNotice (const SequenceData& patter
     return pattern.getLengthParameter() < pattern.getRecordedLength();
 }
 
-bool SequenceDataExporter::exportSmf (const SequenceData& pattern, const juce::File& file, int part0Channel, int part1Channel)
+bool SequenceDataExporter::exportSmf (const SequenceData& pattern, juce::MemoryBlock& smf, int part0Channel, int part1Channel)
 {
     const juce::MemoryBlock block (pattern.getBlock());
     const int channels[2] = { part0Channel & 0x0F, part1Channel & 0x0F };
     SmfTrackWriter track;
 
+    smf.reset();
     resultCode = buildSmf (block, channels, track);
 
     if (resultCode != success)
         return false;
 
-    const auto& smf = track.finish();
+    const auto& bytes = track.finish();
+    smf.replaceAll (bytes.data(), bytes.size());
+    return true;
+}
+
+bool SequenceDataExporter::exportSmf (const SequenceData& pattern, const juce::File& file, int part0Channel, int part1Channel)
+{
+    juce::MemoryBlock smf;
+
+    if (! exportSmf (pattern, smf, part0Channel, part1Channel))
+        return false;
+
     bool opened = false;
 
     const bool written = (bool) FileReplacement::write (file, [&] (juce::OutputStream& out)
     {
         opened = true;
-        return out.write (smf.data(), smf.size());
+        return out.write (smf.getData(), smf.getSize());
     });
 
     if (! written)

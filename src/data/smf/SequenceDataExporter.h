@@ -33,6 +33,10 @@ public:
     // replaced only once the new one has been written completely.
     bool exportSmf (const SequenceData& pattern, const juce::File& file, int part0Channel, int part1Channel);
 
+    // The same file's bytes, into smf (left empty when the result is not
+    // success).
+    bool exportSmf (const SequenceData& pattern, juce::MemoryBlock& smf, int part0Channel, int part1Channel);
+
     int getResultCode() const { return resultCode; }
     juce::String getResultMessageKey() const;
 

@@ -123,7 +123,7 @@ public:
 
     // Completes the block: open notes closed, the measure filled, the
     // header and the empty measures up to the last one.
-    juce::MemoryBlock finish (uint8_t program, const uint8_t* name)
+    juce::MemoryBlock finish (uint8_t keyboardSample, const uint8_t* name)
     {
         writeHeldEvents();
         closeOpenNotes();
@@ -133,7 +133,7 @@ public:
         ByteFields::putBigEndian16 (header + lengthOffset, measure + 1);
         ByteFields::putBigEndian16 (header + recordedLengthOffset, measure + 1);
         ByteFields::putBigEndian32 (header + eventCountOffset, totalEvents);
-        header[keyboardSampleOffset] = program;
+        header[keyboardSampleOffset] = keyboardSample;
         std::memcpy (header + nameOffset, name, nameLength);
 
         for (int m = measure + 1; m < lastMeasure; ++m)
@@ -435,7 +435,12 @@ public:
         }
     }
 
-    juce::MemoryBlock finish() { return pattern.finish (program, name); }
+    // ownKeyboardSample stands where the file named no sample.
+    juce::MemoryBlock finish (int ownKeyboardSample)
+    {
+        const bool namesASample = program >= 0 && program < SequenceData::numSamples;
+        return pattern.finish ((uint8_t) (namesASample ? program : ownKeyboardSample), name);
+    }
 
 private:
     void setTick (int64_t newTick)
@@ -612,7 +617,7 @@ private:
     PatternBuilder pattern;
     int64_t tick = 0;       // file ticks since the current measure opened
     int position = 0;       // the same in pattern ticks
-    uint8_t program = 0;
+    int program = -1;       // none given
     uint8_t name[nameLength];
 };
 }
@@ -648,7 +653,7 @@ int SequenceDataImporter::importSmf (const void* smf, size_t size, SequenceData&
 
     SmfImport import (std::move (tracks), division, part0Channel, part1Channel);
     resultCode = import.run();
-    const auto block = import.finish();
+    const auto block = import.finish (target.getKeyboardSample());
 
     target.setBlock (block.getData(), block.getSize());
     target.setName (target.getName());   // the name rule: upper case, 8 characters

@@ -38,7 +38,9 @@ public:
 
     // Channels 0 to 15 (only the low four bits count): part 0 is read from
     // part0Channel, part 1 from part1Channel; part 0 wins when they are equal.
-    // Replaces target only when the result is not failed.
+    // Replaces target only when the result is not failed. A program change
+    // of part 1 names the keyboard-mode sample when it is a sample's number
+    // (0 to 35); otherwise the target keeps its own.
     int importSmf (const juce::File& file, SequenceData& target, int part0Channel, int part1Channel);
 
     // The same for a file already in memory.

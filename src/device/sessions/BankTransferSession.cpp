@@ -37,6 +37,7 @@ bool BankTransferSession::execute()
             return true;
 
         exchangeBankImage (access);
+        dumpState = DumpState::open;
 
         // A failed item still ends the dump, and the item's key is the one
         // reported.
@@ -112,8 +113,13 @@ void BankTransferSession::leaveDumpMode (UsbAccess& access, bool aborted)
         access.setTimeout (leaveDumpTimeoutMs);
 
     const bool endOfDump = aborted || ! moreBanksFollow;
-    const auto reply = exchange (access, DeviceMessages::leaveBankDump (endOfDump, channel),
-                                 { Id::bankDumpResult }, "Error_UsbFailedToSendLeaveBankDump");
+    sendExpecting (access, DeviceMessages::leaveBankDump (endOfDump, channel),
+                   { Id::bankDumpResult }, "Error_UsbFailedToSendLeaveBankDump");
+
+    if (endOfDump)
+        dumpState = DumpState::ended;
+
+    const auto reply = awaitReply (access);
 
     if (reply->messageId != Id::bankDumpResult)
         throw Exception ("Error_UsbFailedToGetBankDumpModeResult");
@@ -132,19 +138,31 @@ void BankTransferSession::leaveDumpMode (UsbAccess& access, bool aborted)
 std::unique_ptr<SysExCommand> BankTransferSession::exchange (UsbAccess& access, const SysExCommand& message,
                                                              const std::vector<int>& replyIds, const char* sendFailureKey)
 {
+    sendExpecting (access, message, replyIds, sendFailureKey);
+    return awaitReply (access);
+}
+
+void BankTransferSession::sendExpecting (UsbAccess& access, const SysExCommand& message,
+                                         const std::vector<int>& replyIds, const char* sendFailureKey)
+{
     access.expectReplies (replyIds, nullptr);
 
     if (! access.send (message, 0, nullptr))
     {
+        const auto key = access.failureKey (sendFailureKey);
         access.stop();
-        throw Exception (sendFailureKey);
+        throw Exception (key);
     }
+}
 
+std::unique_ptr<SysExCommand> BankTransferSession::awaitReply (UsbAccess& access)
+{
     auto reply = access.waitForMessage();
+    const auto silenceKey = access.failureKey ("Error_UsbTimeout");
     access.stop();
 
     if (reply == nullptr)
-        throw Exception ("Error_UsbTimeout");
+        throw Exception (silenceKey);
 
     return reply;
 }

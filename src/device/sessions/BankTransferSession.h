@@ -40,6 +40,13 @@ public:
     // The device's MIDI channel from the inquiry (0 when it gave none).
     int getChannel() const noexcept { return channel; }
 
+    // Where the session left the device's bank dump mode: never entered (it
+    // ended before the device took the bank image), still open (another
+    // bank was to follow, or the message to leave it never went out), or
+    // ended by a leave-dump message with option 1.
+    enum class DumpState { notEntered, open, ended };
+    DumpState getDumpState() const noexcept { return dumpState; }
+
 protected:
     // leaveDumpTimeoutMs: the access's time-out while leaving dump mode; 0
     // keeps the one the items used.
@@ -61,6 +68,11 @@ protected:
     std::unique_ptr<SysExCommand> exchange (UsbAccess& access, const SysExCommand& message,
                                             const std::vector<int>& replyIds, const char* sendFailureKey);
 
+    // The two halves of an exchange.
+    void sendExpecting (UsbAccess& access, const SysExCommand& message,
+                        const std::vector<int>& replyIds, const char* sendFailureKey);
+    static std::unique_ptr<SysExCommand> awaitReply (UsbAccess& access);
+
 private:
     void askDevice (UsbAccess& access);
     void transferItems();
@@ -73,4 +85,5 @@ private:
     std::atomic<int> sampleIndex { 0 };
     std::atomic<int> patternIndex { 0 };
     std::atomic<int> channel { 0 };
+    std::atomic<DumpState> dumpState { DumpState::notEntered };
 };

@@ -6,6 +6,34 @@
 #include "device/virtual/VirtualPlovaraState.h"
 #include "device/virtual/VirtualUsbBus.h"
 
+#include <juce_events/juce_events.h>
+
+// Writes the device's memory to the state file on the message thread soon
+// after the device took a write, so that a run that is killed keeps what
+// reached the device. Writes that come while one is pending are written
+// together.
+class DeviceConnection::StateWriter : private juce::AsyncUpdater
+{
+public:
+    StateWriter (VirtualPlovara& emulated, std::function<void()> writeState)
+        : device (emulated), write (std::move (writeState))
+    {
+        device.setWriteListener ([this] { triggerAsyncUpdate(); });
+    }
+
+    ~StateWriter() override
+    {
+        device.setWriteListener (nullptr);
+        cancelPendingUpdate();
+    }
+
+private:
+    void handleAsyncUpdate() override { write(); }
+
+    VirtualPlovara& device;
+    std::function<void()> write;
+};
+
 bool DeviceConnection::parse (const juce::String& text, Choice& choice)
 {
     if (text == "usb")
@@ -71,6 +99,10 @@ DeviceConnection::DeviceConnection (const Choice& choice)
     {
         ownDevice = choice.virtualDevice != nullptr ? choice.virtualDevice : std::make_shared<VirtualPlovara>();
         loadState (choice);
+
+        if (stateFile != juce::File())
+            stateWriter = std::make_unique<StateWriter> (*ownDevice, [this] { saveState(); });
+
         VirtualUsbBus::getInstance().plug (ownDevice);
     }
 
@@ -82,10 +114,31 @@ DeviceConnection::~DeviceConnection()
     if (ownDevice == nullptr)
         return;
 
+    stateWriter.reset();
     VirtualUsbBus::getInstance().unplug (*ownDevice);
 
-    if (stateFile != juce::File() && ! VirtualPlovaraState::saveToFile (*ownDevice, stateFile))
-        juce::Logger::writeToLog ("The emulated device's memory could not be written to " + stateFile.getFullPathName());
+    if (stateFile != juce::File())
+        saveState();
+}
+
+void DeviceConnection::saveState()
+{
+    juce::String failure;
+
+    try
+    {
+        if (! VirtualPlovaraState::saveToFile (*ownDevice, stateFile))
+            failure = "Error_FileFailedToWrite";
+    }
+    catch (const Exception& e)
+    {
+        failure = e.getMessageKey();
+    }
+
+    // The old file stays; the next write tries again.
+    if (failure.isNotEmpty())
+        juce::Logger::writeToLog ("The emulated device's memory could not be written to " + stateFile.getFullPathName()
+                                  + ": " + failure);
 }
 
 // A state file that cannot be read is left alone, and the device starts

@@ -22,7 +22,9 @@ public:
         std::shared_ptr<VirtualPlovara> virtualDevice;
 
         // Where a virtual port's device keeps its memory: read when the
-        // connection is made, written when it ends. None when empty.
+        // connection is made, written after every write the device took
+        // (while a message loop runs) and when the connection ends. None
+        // when empty.
         juce::File stateFile;
 
         // A state file that does not exist yet starts with the demo banks.
@@ -51,9 +53,13 @@ public:
     UsbSessionManager& getManager() { return manager; }
 
 private:
+    class StateWriter;
+
     void loadState (const Choice& choice);
+    void saveState();
 
     std::shared_ptr<VirtualPlovara> ownDevice;
     juce::File stateFile;
+    std::unique_ptr<StateWriter> stateWriter;
     UsbSessionManager manager;
 };

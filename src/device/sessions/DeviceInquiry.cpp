@@ -35,12 +35,21 @@ void DeviceInquiry::inquire (UsbAccess& access)
     access.expectReply (SysExCommand::deviceInquiryReply, 0, this);
 
     if (! access.send (SysExCommand (SysExCommand::deviceInquiryRequest), 0, nullptr))
-        throw Exception ("Error_UsbFailedToSendDeviceInquiryRequest");
+        throw Exception (access.failureKey ("Error_UsbFailedToSendDeviceInquiryRequest"));
 
     const auto reply = access.waitForMessage();
 
     if (reply == nullptr)
-        throw Exception ("Error_UsbTimeout");
+    {
+        const auto key = access.failureKey ("Error_UsbTimeout");
+
+        // A device that stays silent on the inquiry is no Plovara either;
+        // a wait ended by a cancel says nothing about the device.
+        if (access.getFault() == UsbAccess::Fault::none && ! shouldStop() && ! juce::Thread::currentThreadShouldExit())
+            access.rejectDevice();
+
+        throw Exception (key);
+    }
 
     if (reply->messageId != SysExCommand::deviceInquiryReply)
         throw Exception ("Error_UsbFailedToReceiveDeviceInquiryReply");
@@ -51,5 +60,8 @@ void DeviceInquiry::inquire (UsbAccess& access)
 
     // word3 is set when the family code is the Plovara's.
     if (reply->word3 == 0)
+    {
+        access.rejectDevice();
         throw Exception ("Error_UsbTargetDeviceIsNotPlovara");
+    }
 }

@@ -19,7 +19,8 @@ void EffectReceive::transfer (UsbAccess& access)
     DeviceMessages::copyReplyData (reply, image.data(), image.size());
     received.setImage (image);
 
-    deliver ([&image] (ReceivedDataSink& sink) { return sink.takeReceivedEffect (image); });
+    if (appliesToEditBank)
+        deliver ([&image] (ReceivedDataSink& sink) { return sink.takeReceivedEffect (image); });
 
     setProgress (1.0);
     settle (access);

@@ -11,11 +11,16 @@ public:
     // The effect as received, for a caller without a received-data sink.
     const EffectData& getReceivedEffect() const noexcept { return received; }
 
+    // Keeps the effect for the caller only, also where the program's undo
+    // manager would put it into the edited bank: a read for a comparison.
+    void keepForCaller() noexcept { appliesToEditBank = false; }
+
 protected:
     void transfer (UsbAccess& access) override;
 
 private:
     EffectData received;
+    bool appliesToEditBank = true;
 };
 
 // Writes a bank's effect to the device's current bank.

@@ -82,20 +82,19 @@ SysExCommand ItemSession::sendAndWait (UsbAccess& access, const SysExCommand& me
     const bool bulk = message.messageId == SysExCommand::sampleData || message.messageId == SysExCommand::patternData;
 
     if (! access.send (message, bulk ? bulkChunkSize : 0, bulk ? this : nullptr))
-        throw Exception (sendFailureKey);
+        throw Exception (access.failureKey (sendFailureKey));
 
     auto reply = access.waitForMessage();
 
     if (reply == nullptr)
-        throw Exception ("Error_UsbTimeout");
+        throw Exception (access.failureKey ("Error_UsbTimeout"));
 
     return std::move (*reply);
 }
 
 void ItemSession::settle (UsbAccess& access)
 {
-    if (const int pause = access.getSettleTimeAfterWrite(); pause > 0)
-        juce::Thread::sleep (pause);
+    access.settleAfterWrite();
 }
 
 bool ItemSession::performOnMessageThread (std::function<bool()> job)

@@ -1,5 +1,6 @@
 #include "device/sessions/MultiBankReceive.h"
 
+#include "app/Exception.h"
 #include "app/MessageIds.h"
 #include "data/AllData.h"
 #include "device/sessions/BankReceive.h"
@@ -11,7 +12,7 @@ void MultiBankReceive::transferBank (int bankIndex, bool moreBanksFollow, double
     runBankSession (session, moreBanksFollow, progressStart, progressSpan);
 
     if (! isStopping() && ! allData.getBankSet().storeFrom (bankIndex, session.getReceivedBank()))
-        failBetweenBanks ("Error_FileFailedToWriteTemporaryFile");
+        throw Exception ("Error_FileFailedToWriteTemporaryFile");
 }
 
 void MultiBankReceive::transferGlobalData()
@@ -24,18 +25,18 @@ void MultiBankReceive::transferGlobalData()
         allData.getGlobalData().copyFrom (received);
 }
 
-AllBankReceive::AllBankReceive (AllData& data)
-    : MultiBankReceive (data, { allBanks(), true, true,
+AllBankReceive::AllBankReceive (AllData& data, bool announced)
+    : MultiBankReceive (data, { allBanks(), true,
                                 { "Communication_Status_AllBankReceive_Bank_Pre", "Communication_Status_AllBankReceive_Bank_Post" },
                                 "Communication_Status_AllBankReceive_Global",
-                                MessageIds::allBankReceiveFinished })
+                                announced ? MessageIds::allBankReceiveFinished : -1 })
 {
 }
 
-SelectedBankReceive::SelectedBankReceive (AllData& data, const BankSelectionState::Flags& selection)
-    : MultiBankReceive (data, { selection, false, false,
+SelectedBankReceive::SelectedBankReceive (AllData& data, const BankSelectionState::Flags& selection, bool announced)
+    : MultiBankReceive (data, { selection, false,
                                 { "Communication_Status_SelectedBankReceive_Pre", "Communication_Status_SelectedBankReceive_Post" },
                                 "",
-                                MessageIds::selectedBankReceiveFinished })
+                                announced ? MessageIds::selectedBankReceiveFinished : -1 })
 {
 }

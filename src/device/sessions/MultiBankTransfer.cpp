@@ -50,6 +50,8 @@ bool MultiBankTransfer::execute()
         setErrorKey (e.getMessageKey());
     }
 
+    endOpenDump();
+
     if (setup.finishedMessage >= 0)
         MessageEngine::broadcast (setup.finishedMessage, success && ! isStopping() ? 1 : 0);
 
@@ -85,19 +87,24 @@ void MultiBankTransfer::runBankSession (BankTransferSession& session, bool moreB
     }
     catch (const Exception&)
     {
-        // A failed bank ends the dump itself.
-        dumpLeftOpen = false;
+        noteDumpState (session);
         throw;
     }
 
-    dumpLeftOpen = session.getMoreBanksFollow();
-    deviceChannel = session.getChannel();
+    noteDumpState (session);
 }
 
-void MultiBankTransfer::failBetweenBanks (const juce::String& messageKey)
+void MultiBankTransfer::noteDumpState (const BankTransferSession& session)
 {
-    endOpenDump();
-    throw Exception (messageKey);
+    // A bank that never reached dump mode leaves the previous bank's dump
+    // as it was.
+    const auto state = session.getDumpState();
+
+    if (state == BankTransferSession::DumpState::notEntered)
+        return;
+
+    dumpLeftOpen = state == BankTransferSession::DumpState::open;
+    deviceChannel = session.getChannel();
 }
 
 void MultiBankTransfer::endOpenDump()
@@ -107,6 +114,8 @@ void MultiBankTransfer::endOpenDump()
     if (! dumpLeftOpen || access == nullptr)
         return;
 
+    // The transfer has already ended one way or another; the device's
+    // verdict changes nothing of that.
     dumpLeftOpen = false;
     access->expectReplies ({ SysExCommand::bankDumpResult }, nullptr);
 
@@ -118,6 +127,7 @@ void MultiBankTransfer::endOpenDump()
 
 void MultiBankTransfer::prepareInnerCancel (UsbSession& inner)
 {
-    if (auto* bankSession = dynamic_cast<BankTransferSession*> (&inner); bankSession != nullptr && setup.endDumpOnCancel)
+    // The running bank is the last one: its leave-dump message ends the dump.
+    if (auto* bankSession = dynamic_cast<BankTransferSession*> (&inner); bankSession != nullptr)
         bankSession->setMoreBanksFollow (false);
 }

@@ -8,8 +8,10 @@ class AllData;
 
 // Several banks of the bank memory moved through one bank dump, in the order
 // A to H, each by an inner bank session; the device stays in dump mode from
-// one bank to the next. The receiving and writing sessions fill in the
-// direction; the all-bank sessions also move the global data after bank H.
+// one bank to the next, and leaves it however the transfer ends: after the
+// last bank, on a failure and on a cancel. The receiving and writing sessions
+// fill in the direction; the all-bank sessions also move the global data
+// after bank H.
 class MultiBankTransfer : public CompositeSession
 {
 public:
@@ -24,7 +26,6 @@ protected:
     {
         BankSelectionState::Flags banks;
         bool withGlobalData;
-        bool endDumpOnCancel;   // a cancel makes the running bank end the dump
         TransferStatus::Keys bankStatus;
         const char* globalStatus;
         int finishedMessage;    // -1 for none
@@ -50,13 +51,13 @@ protected:
     void runBankSession (class BankTransferSession& session, bool moreBanksFollow,
                          double progressStart, double progressSpan);
 
-    // Fails with the key after ending a dump that a previous bank kept open.
-    [[noreturn]] void failBetweenBanks (const juce::String& messageKey);
-
     AllData& allData;
 
 private:
     void transferBanks();
+    void noteDumpState (const class BankTransferSession& session);
+
+    // Leaves a dump that a bank kept open for a bank that never came.
     void endOpenDump();
 
     const Setup setup;

@@ -17,7 +17,7 @@ void MultiBankWrite::transferBank (int bankIndex, bool moreBanksFollow, double p
     BankData bank;
 
     if (! allData.getBankSet().loadInto (bankIndex, bank))
-        failBetweenBanks ("Error_FileFailedToReadTemporaryFile");
+        throw Exception ("Error_FileFailedToReadTemporaryFile");
 
     BankWrite session (bank, bankIndex);
     runBankSession (session, moreBanksFollow, progressStart, progressSpan);
@@ -32,7 +32,7 @@ void MultiBankWrite::transferGlobalData()
 }
 
 AllBankWrite::AllBankWrite (AllData& data)
-    : MultiBankWrite (data, { allBanks(), true, true,
+    : MultiBankWrite (data, { allBanks(), true,
                               { "Communication_Status_AllBankWrite_Bank_Pre", "Communication_Status_AllBankWrite_Bank_Post" },
                               "Communication_Status_AllBankWrite_Global",
                               -1 })
@@ -40,7 +40,7 @@ AllBankWrite::AllBankWrite (AllData& data)
 }
 
 SelectedBankWrite::SelectedBankWrite (AllData& data, const BankSelectionState::Flags& selection)
-    : MultiBankWrite (data, { selection, false, false,
+    : MultiBankWrite (data, { selection, false,
                               { "Communication_Status_SelectedBankWrite_Pre", "Communication_Status_SelectedBankWrite_Post" },
                               "",
                               MessageIds::selectedBankWriteFinished })

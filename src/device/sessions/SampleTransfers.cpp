@@ -53,8 +53,8 @@ void SampleHeaderAndDataReceive::decodeInto (SampleData& sample, bool reclampPar
 }
 
 //==============================================================================
-SampleReceive::SampleReceive (int index)
-    : SampleHeaderAndDataReceive (index)
+SampleReceive::SampleReceive (int index, juce::int64 available)
+    : SampleHeaderAndDataReceive (index), availableBytes (available)
 {
 }
 
@@ -62,13 +62,19 @@ void SampleReceive::transfer (UsbAccess& access)
 {
     if (const auto byteCount = receiveHeader (access); byteCount > 0)
     {
+        // The byte count is channels × frames × 2, memory as of one channel.
+        if (SampleData::memoryForFrames (1, byteCount / 2) > availableBytes)
+            throw Exception ("Error_NoFreeMemoryToReceiveSample");
+
         receivePcm (access, byteCount);
         const auto block = receiveParameters (access);
         decodeInto (received, false);
         SampleDeviceImage::parseParameterBlock (received, block.data());
     }
 
-    apply();
+    if (appliesToEditBank)
+        apply();
+
     setProgress (1.0);
 }
 

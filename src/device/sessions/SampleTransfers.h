@@ -39,11 +39,19 @@ private:
 class SampleReceive : public SampleHeaderAndDataReceive
 {
 public:
-    explicit SampleReceive (int sampleIndex);
+    // availableBytes: the sample memory the received sample may take (the
+    // bank's free memory and what the slot's sample uses). A sample that
+    // needs more is refused with "Error_NoFreeMemoryToReceiveSample" once
+    // its header has come, before its audio is asked for.
+    explicit SampleReceive (int sampleIndex, juce::int64 availableBytes = SampleData::deviceSampleMemory);
 
     // The sample as received (the default sample for an empty slot), for a
     // caller without a received-data sink.
     const SampleData& getReceivedSample() const noexcept { return received; }
+
+    // Keeps the sample for the caller only, also where the program's undo
+    // manager would put it into the edited bank: a read for a comparison.
+    void keepForCaller() noexcept { appliesToEditBank = false; }
 
 protected:
     void transfer (UsbAccess& access) override;
@@ -54,7 +62,9 @@ private:
     ParameterBlock receiveParameters (UsbAccess& access);
     void apply();
 
+    const juce::int64 availableBytes;
     SampleData received;
+    bool appliesToEditBank = true;
 };
 
 // Receives header and audio of sample i straight into a target inside a

@@ -1,15 +1,11 @@
 #include "device/sessions/TransferStatus.h"
 
+#include "data/SampleData.h"
+#include "data/SampleKeys.h"
 #include "resources/CZQVResource.h"
 
 namespace TransferStatus
 {
-namespace
-{
-constexpr int firstSampleNote = 48;
-const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-}
-
 juce::String bankLabel (int bankIndex)
 {
     return juce::String ("ABCDEFGH").substring (bankIndex, bankIndex + 1);
@@ -17,8 +13,7 @@ juce::String bankLabel (int bankIndex)
 
 juce::String sampleLabel (int sampleIndex)
 {
-    const int note = firstSampleNote + juce::jlimit (0, 35, sampleIndex);
-    return juce::String (noteNames[note % 12]) + juce::String (note / 12 - 1);
+    return SampleKeys::keyName (sampleIndex);
 }
 
 juce::String patternLabel (int patternIndex)

@@ -119,8 +119,27 @@ juce::String UsbSession::getStatus() const
 
 void UsbSession::setErrorKey (const juce::String& key)
 {
+    setErrorKey (key, {}, {});
+}
+
+void UsbSession::setErrorKey (const juce::String& key, const juce::String& subject, const juce::String& details)
+{
     const juce::ScopedLock lock (listenerLock);
     errorKey = key;
+    errorSubject = subject;
+    errorDetails = details;
+}
+
+juce::String UsbSession::getErrorSubject() const
+{
+    const juce::ScopedLock lock (listenerLock);
+    return errorSubject;
+}
+
+juce::String UsbSession::getErrorDetails() const
+{
+    const juce::ScopedLock lock (listenerLock);
+    return errorDetails;
 }
 
 juce::String UsbSession::getErrorKey() const

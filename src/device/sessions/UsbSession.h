@@ -55,6 +55,13 @@ public:
 
     void setErrorKey (const juce::String& key);
 
+    // A failure about one thing among many: the key's text has "%1" where
+    // the subject goes, and the details (lines) tell what the message alone
+    // cannot. Both are empty for failures that set the key alone.
+    void setErrorKey (const juce::String& key, const juce::String& subject, const juce::String& details);
+    juce::String getErrorSubject() const;
+    juce::String getErrorDetails() const;
+
     // The access the sessions use, published by the session manager.
     static UsbAccess* getCurrentAccess() noexcept { return currentAccess; }
     static void setCurrentAccess (UsbAccess* access) noexcept { currentAccess = access; }
@@ -85,6 +92,8 @@ private:
     std::atomic<int> replyTimeoutMs { defaultReplyTimeoutMs };
     juce::String status;
     juce::String errorKey;
+    juce::String errorSubject;
+    juce::String errorDetails;
 
     static inline std::atomic<UsbAccess*> currentAccess { nullptr };
     static inline std::atomic<int> runningSessions { 0 };

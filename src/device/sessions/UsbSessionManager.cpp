@@ -32,6 +32,8 @@ UsbSessionManager::UsbSessionManager()
 
 UsbSessionManager::~UsbSessionManager()
 {
+    stopTimer();
+
     if (notifier != nullptr)
         notifier->removeListener (this);
 
@@ -96,6 +98,7 @@ bool UsbSessionManager::setPortKind (int kind, const juce::String& path)
     if (UsbSession::getNumRunningSessions() == 0)
         UsbSession::setCurrentAccess (access.get());
 
+    devicePresent = access->isDevicePresent();
     return true;
 }
 
@@ -118,10 +121,7 @@ bool UsbSessionManager::openPort()
     switch (access->open())
     {
         case UsbAccess::opened:
-            // Announced as when a device arrives, so the connection
-            // indicator also lights when a session opened the port.
             portOpen = true;
-            MessageEngine::broadcast (MessageIds::sessionManagerEvent, 1);
             return true;
         case UsbAccess::noCompatibleDriver: throw Exception ("Error_UsbNotInstalledTavirDriver");
         case UsbAccess::deviceNotFound:     throw Exception ("Error_UsbDeviceNotFound");
@@ -179,12 +179,31 @@ void UsbSessionManager::setParameterChangeSettings (std::function<bool()> enable
     parameterChangeChannel = std::move (channel);
 }
 
+bool UsbSessionManager::takesParameterChanges() const
+{
+    const juce::ScopedLock guard (lock);
+    return ! isSessionRunning() && access != nullptr && (portOpen || devicePresent) && parameterChangesEnabled();
+}
+
 void UsbSessionManager::sendParameterChange (int group, int index, int value)
 {
     const juce::ScopedLock guard (lock);
 
-    if (isSessionRunning() || access == nullptr || ! access->isOpen() || ! parameterChangesEnabled())
+    if (isSessionRunning() || access == nullptr || ! parameterChangesEnabled())
         return;
+
+    // The first change of a burst takes the port; the idle time lets go.
+    try
+    {
+        if (! openPort())
+            return;
+    }
+    catch (const Exception&)
+    {
+        return;
+    }
+
+    restartIdleRelease();
 
     const int channel = parameterChangeChannel();
     SysExCommand change (SysExCommand::parameterChange);
@@ -217,7 +236,7 @@ UsbAccess* UsbSessionManager::getAccess() const
 bool UsbSessionManager::isDeviceConnected() const
 {
     const juce::ScopedLock guard (lock);
-    return access != nullptr && access->isDeviceConnected();
+    return access != nullptr && devicePresent;
 }
 
 void UsbSessionManager::deviceChanged()
@@ -227,22 +246,40 @@ void UsbSessionManager::deviceChanged()
     if (access == nullptr)
         return;
 
-    if (portOpen)
+    if (portOpen && ! access->isDeviceConnected())
     {
-        if (access->isDeviceConnected())
-            return;
-
         access->close();
         portOpen = false;
-        MessageEngine::broadcast (MessageIds::sessionManagerEvent, 0);
-        return;
     }
 
-    if (access->open() != UsbAccess::opened)
+    // The port is not taken for a device that arrives: it stays free for
+    // other programs until a session or a parameter change needs it.
+    const bool present = portOpen || access->isDevicePresent();
+
+    if (present != devicePresent)
+    {
+        devicePresent = present;
+        MessageEngine::broadcast (MessageIds::sessionManagerEvent, present ? 1 : 0);
+    }
+}
+
+void UsbSessionManager::restartIdleRelease()
+{
+    startTimer (idleReleaseMs);
+}
+
+void UsbSessionManager::timerCallback()
+{
+    const juce::ScopedLock guard (lock);
+    stopTimer();
+
+    if (access == nullptr || isSessionRunning())
         return;
 
-    portOpen = true;
-    MessageEngine::broadcast (MessageIds::sessionManagerEvent, 1);
+    if (access->isOpen())
+        access->close();
+
+    portOpen = false;
 }
 
 //==============================================================================
@@ -280,6 +317,15 @@ void UsbSessionManager::handleMessage (const juce::Message& message)
         return;
 
     auto* session = getCurrentSession();
+
+    if (relay->subCode == relayFinished)
+    {
+        // A session that found its device gone has closed the port already.
+        const juce::ScopedLock guard (lock);
+        portOpen = access != nullptr && access->isOpen();
+        restartIdleRelease();
+    }
+
     juce::String status;
     {
         std::lock_guard<std::mutex> statusGuard (statusLock);

@@ -12,17 +12,22 @@
 
 // Runs one session at a time: owns the access and opens it before a
 // session, starts the session's thread, relays the session's reports to its
-// own listeners on the message thread, cancels on request, sends single
-// parameter changes while no session runs, and opens or closes the port as
-// devices come and go.
+// own listeners on the message thread, cancels on request, and sends single
+// parameter changes while no session runs. The port is held only for a
+// session or a burst of parameter changes and let go after a short idle
+// time, so that the device's MIDI ports serve other programs meanwhile.
+// Device changes close a port whose device went, and tell the listeners of
+// message 28 whether a device is present.
 class UsbSessionManager : public UsbSessionListener,
                           public juce::MessageListener,
-                          public DeviceChangeNotifierListener
+                          public DeviceChangeNotifierListener,
+                          private juce::Timer
 {
 public:
     enum PortKind { usbPort = 0, virtualPort = 1, socketPort = 2 };
 
     static constexpr int cancelTimeoutMs = 69000;
+    static constexpr int idleReleaseMs = 1500;
 
     // Listens to the device watch when it exists; it must outlive the
     // manager.
@@ -48,6 +53,12 @@ public:
     // Where parameter changes look whether they are wanted and on which
     // MIDI channel the device listens (the global data's channel).
     void setParameterChangeSettings (std::function<bool()> enabled, std::function<int()> channel);
+
+    // Whether a parameter change would go out now: a device is there (or
+    // the port is open), no session runs and the user lets single edits
+    // reach the device. Changes sent otherwise are dropped without a word;
+    // the first of a burst takes the port.
+    bool takesParameterChanges() const;
     void sendParameterChange (int group, int index, int value);
 
     // Message thread only.
@@ -55,6 +66,8 @@ public:
     void removeListener (UsbSessionListener* listener);
 
     UsbAccess* getAccess() const;
+
+    // A device is on the bus, whether the port holds it or not.
     bool isDeviceConnected() const;
 
     // DeviceChangeNotifierListener
@@ -66,6 +79,11 @@ private:
 
     static std::unique_ptr<UsbAccess> makeAccess (int kind, const juce::String& socketPath);
     bool isSessionRunning() const;
+
+    // The idle time starts again; when it runs out with no session
+    // running, the port is let go.
+    void restartIdleRelease();
+    void timerCallback() override;
 
     void sessionStarted (UsbSession* session) override;
     void sessionProgress (UsbSession* session, double fraction) override;
@@ -79,6 +97,7 @@ private:
     int portKind = usbPort;
     juce::String socketPath;
     std::atomic<bool> portOpen { false };
+    bool devicePresent = false;
 
     std::function<bool()> parameterChangesEnabled;
     std::function<int()> parameterChangeChannel;

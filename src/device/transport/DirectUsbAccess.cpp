@@ -9,8 +9,7 @@ constexpr int maxStringBytes = 128;
 }
 
 DirectUsbAccess::DirectUsbAccess (std::unique_ptr<UsbDriver> driverToUse)
-    : driver (std::move (driverToUse)),
-      pacing (driver->getPacing())
+    : driver (std::move (driverToUse))
 {
 }
 
@@ -120,9 +119,9 @@ int DirectUsbAccess::open()
         return deviceNotFound;
     }
 
-    if (pacing.afterOpen > 0)
-        juce::Thread::sleep (pacing.afterOpen);
+    getPacing().keep (UsbPacing::afterOpen);
 
+    clearFault();
     pipesOpen = true;
     return UsbAccess::opened;
 }
@@ -164,6 +163,7 @@ bool DirectUsbAccess::openPipesOf (int deviceNumber, PipeFailures& failures)
     juce::ignoreUnused (manufacturer, product);
 
     // Only the product id tells the Plovara; the vendor id is not checked.
+    // A look-alike is told apart by its answer to the inquiry (rejectDevice).
     if (productIdOf (identifier) == plovaraProductId)
         return true;
 
@@ -217,12 +217,57 @@ bool DirectUsbAccess::isDeviceConnected()
     return pipesOpen && productIdOf (driver->requestIdentifier (writePipe)) == plovaraProductId;
 }
 
+bool DirectUsbAccess::isDevicePresent()
+{
+    for (int number = 0; number < deviceNumberWindow; ++number)
+    {
+        const auto object = driver->openDeviceObject (number);
+
+        if (object != UsbDriver::invalidHandle)
+        {
+            driver->closeHandle (object);
+            return true;
+        }
+    }
+
+    return false;
+}
+
 bool DirectUsbAccess::writeBytes (const void* bytes, int count)
 {
-    if (! pipesOpen || isCancelled())
+    if (! pipesOpen || isCancelled() || getFault() == Fault::deviceGone)
         return false;
 
-    return count <= 0 || driver->write (writePipe, bytes, count);
+    if (count <= 0 || driver->write (writePipe, bytes, count))
+        return true;
+
+    if (driver->hasDeviceLeft (writePipe))
+        noteDeviceGone();
+
+    return false;
+}
+
+void DirectUsbAccess::stop()
+{
+    DirectUsbAccessBase::stop();
+
+    if (getFault() == Fault::deviceGone)
+        close();
+}
+
+void DirectUsbAccess::rejectDevice()
+{
+    bool refused = false;
+    {
+        std::lock_guard<std::mutex> lock (openLock);
+        refused = pipesOpen && driver->refuseDevice (writePipe);
+    }
+
+    if (refused)
+    {
+        DBG ("The device answered as no Plovara; it is let go.");
+        close();
+    }
 }
 
 UsbDriver::ReadResult DirectUsbAccess::readUnit (void* dest, int count, UsbDriver::ReadMode mode, int waitMs,
@@ -234,5 +279,12 @@ UsbDriver::ReadResult DirectUsbAccess::readUnit (void* dest, int count, UsbDrive
         return UsbDriver::ReadResult::nothing;
     }
 
-    return driver->read (readPipe, dest, count, mode, waitMs, stopRequested);
+    const auto result = driver->read (readPipe, dest, count, mode, waitMs, stopRequested);
+
+    // The drivers that cannot tell a vanished device from a failed read say
+    // so when asked.
+    if (result == UsbDriver::ReadResult::failed && driver->hasDeviceLeft (readPipe))
+        return UsbDriver::ReadResult::gone;
+
+    return result;
 }

@@ -23,12 +23,18 @@ public:
     void close() override;
     bool isOpen() const override { return pipesOpen; }
     bool isDeviceConnected() override;
+    bool isDevicePresent() override;
     bool writeBytes (const void* bytes, int count) override;
+
+    // Once the device has left the bus, stopping the reader also closes the
+    // pipes: the port is closed as soon as the session lets go of it.
+    void stop() override;
+    void rejectDevice() override;
 
     UsbDriver& getDriver() const noexcept { return *driver; }
 
 protected:
-    UsbDriver::Pacing getPacing() const override { return pacing; }
+    const UsbPacing& getPacing() const override { return driver->getPacing(); }
     UsbDriver::ReadResult readUnit (void* dest, int count, UsbDriver::ReadMode mode, int waitMs,
                                     const UsbDriver::StopRequest& stopRequested) override;
 
@@ -47,7 +53,6 @@ private:
     void closePipes();
 
     std::unique_ptr<UsbDriver> driver;
-    const UsbDriver::Pacing pacing;
 
     std::mutex openLock;
     std::atomic<bool> pipesOpen { false };

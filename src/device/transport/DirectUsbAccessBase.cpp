@@ -94,6 +94,10 @@ void DirectUsbAccessBase::startReader (const ReaderMode& newMode)
         std::lock_guard<std::mutex> lock (stateLock);
         reply.reset();
         readerEnded = false;
+        readerReading = false;
+
+        if (fault == Fault::transferFailed)
+            fault = Fault::none;
     }
 
     readerShouldStop = false;
@@ -104,8 +108,14 @@ void DirectUsbAccessBase::startReader (const ReaderMode& newMode)
     });
     guard.unlock();
 
-    if (const int pause = getPacing().afterReaderStart; pause > 0)
-        juce::Thread::sleep (pause);
+    // The reader says when it reads; what the device sends before waits in
+    // the device until then.
+    {
+        std::unique_lock<std::mutex> lock (stateLock);
+        stateChanged.wait (lock, [this] { return readerReading || readerEnded; });
+    }
+
+    getPacing().keep (UsbPacing::afterReaderStart);
 }
 
 void DirectUsbAccessBase::stop()
@@ -127,15 +137,14 @@ void DirectUsbAccessBase::setCancelled (bool shouldBeCancelled)
 
 std::unique_ptr<SysExCommand> DirectUsbAccessBase::waitForMessage()
 {
-    if (const int pause = getPacing().beforeWait; pause > 0)
-        juce::Thread::sleep (pause);
+    getPacing().keep (UsbPacing::beforeWait);
 
     touch();
     std::unique_lock<std::mutex> lock (stateLock);
 
     for (;;)
     {
-        if (cancelled)
+        if (cancelled || fault != Fault::none)
             return nullptr;
 
         if (mode.expectation.awaitingReply && readerEnded)
@@ -175,28 +184,60 @@ bool DirectUsbAccessBase::readBytes (void* bytes, int count)
 
 void DirectUsbAccessBase::run()
 {
-    while (! readerShouldStop && ! pipe.hasEnded())
+    {
+        std::lock_guard<std::mutex> lock (stateLock);
+        readerReading = true;
+    }
+    stateChanged.notify_all();
+
+    auto reason = Fault::none;
+
+    while (! readerShouldStop && ! pipe.hasEnded() && reason == Fault::none)
     {
         const auto next = pipe.nextRead();
         const auto result = readUnit (next.dest, next.count, next.mode, readerPollMs,
                                       [this] { return readerShouldStop.load(); });
 
-        if (result == UsbDriver::ReadResult::nothing)
-            continue;
-
-        if (result == UsbDriver::ReadResult::failed)
+        switch (result)
         {
-            DBG ("ReadFile error: " << (next.mode == UsbDriver::ReadMode::raw ? "bulk" : "packets"));
-            pauseReader();   // a vanished device fails at once; do not spin
-            continue;
+            case UsbDriver::ReadResult::complete:
+                pipe.take (next);
+                break;
+            case UsbDriver::ReadResult::nothing:
+                break;
+            case UsbDriver::ReadResult::failed:
+                DBG ("ReadFile error: " << (next.mode == UsbDriver::ReadMode::raw ? "bulk" : "packets"));
+                pauseReader();   // do not spin on a pipe that keeps failing
+                break;
+            case UsbDriver::ReadResult::stalled:
+                reason = Fault::transferFailed;   // what was on its way is lost
+                break;
+            case UsbDriver::ReadResult::gone:
+                reason = Fault::deviceGone;
+                break;
         }
-
-        pipe.take (next);
     }
 
+    endReader (reason);
+}
+
+void DirectUsbAccessBase::endReader (Fault reason)
+{
     {
         std::lock_guard<std::mutex> lock (stateLock);
         readerEnded = true;
+
+        if (reason != Fault::none && fault != Fault::deviceGone)
+            fault = reason;
+    }
+    stateChanged.notify_all();
+}
+
+void DirectUsbAccessBase::noteDeviceGone()
+{
+    {
+        std::lock_guard<std::mutex> lock (stateLock);
+        fault = Fault::deviceGone;
     }
     stateChanged.notify_all();
 }

@@ -37,15 +37,20 @@ public:
     std::unique_ptr<SysExCommand> waitForMessage() override;
     bool readBytes (void* bytes, int count) override;
     void setCancelled (bool shouldBeCancelled) override;
-    int getSettleTimeAfterWrite() const override { return getPacing().afterItemWrite; }
+    void settleAfterWrite() override { getPacing().keep (UsbPacing::afterItemWrite); }
+    Fault getFault() const override { return fault; }
 
 protected:
     // The driver-specific part.
-    virtual UsbDriver::Pacing getPacing() const = 0;
+    virtual const UsbPacing& getPacing() const = 0;
     virtual UsbDriver::ReadResult readUnit (void* dest, int count, UsbDriver::ReadMode mode, int waitMs,
                                             const UsbDriver::StopRequest& stopRequested) = 0;
 
     bool isCancelled() const noexcept { return cancelled; }
+
+    // The device left the bus: waits end at once until it is opened again.
+    void noteDeviceGone();
+    void clearFault() { fault = Fault::none; }
 
     // Derived classes call this first in their destructor, while their
     // driver still exists.
@@ -62,6 +67,7 @@ private:
     void startReader (const ReaderMode& mode);
     void run();
     void pauseReader();
+    void endReader (Fault reason);
     void touch() noexcept { lastActivity = juce::Time::getMillisecondCounter(); }
 
     // ReadPipeParser::Receiver, on the reader thread.
@@ -78,6 +84,7 @@ private:
     std::atomic<int> timeoutMs { defaultTimeoutMs };
     std::atomic<juce::uint32> lastActivity { 0 };
     std::atomic<bool> cancelled { false };
+    std::atomic<Fault> fault { Fault::none };
 
     // Set before the reader starts and read by it; not changed while it runs.
     ReaderMode mode;
@@ -95,4 +102,5 @@ private:
     std::unique_ptr<SysExCommand> reply;
     std::deque<std::unique_ptr<SysExCommand>> queue;
     bool readerEnded = true;
+    bool readerReading = false;   // the reader has begun to read: a request may go out
 };

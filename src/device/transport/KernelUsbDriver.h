@@ -38,9 +38,10 @@ public:
     static juce::String deviceObjectName (int deviceNumber);
     static juce::String pipeName (int deviceNumber, int pipeNumber);
 
-    // The pauses the device relies on after open, after starting the
-    // reader, before a wait and after an item write.
-    Pacing getPacing() const override { return { 20, 50, 50, 200 }; }
+    // The installed driver is met with the fixed pauses it was written for:
+    // after open, after starting the reader, before a wait and after an
+    // item write.
+    const UsbPacing& getPacing() const override { return pacing; }
 
     Handle openDeviceObject (int deviceNumber) override;
     Handle openReadPipe (int deviceNumber) override;
@@ -63,6 +64,7 @@ private:
     KernelDriverCalls::NativeHandle nativeOf (Handle handle);
     uint32_t requestValue (Handle handle, uint32_t code, uint32_t input);
 
+    const UsbPacing pacing { UsbPacing::Policy::fixedPolling };
     std::unique_ptr<KernelDriverCalls> calls;
     std::unique_ptr<Watchdog> watchdog;
 

@@ -31,6 +31,11 @@ UsbDeviceDescription describe (libusb_device* device)
     description.vendorId = descriptor.idVendor;
     description.productId = descriptor.idProduct;
 
+    // Only a device with the Plovara's product id needs its interfaces
+    // looked at; reading them costs a file read per device on Linux.
+    if (descriptor.idProduct != DirectUsbAccess::plovaraProductId)
+        return description;
+
     libusb_config_descriptor* config = nullptr;
 
     if (libusb_get_active_config_descriptor (device, &config) != 0 || config == nullptr)
@@ -57,6 +62,30 @@ UsbDeviceDescription describe (libusb_device* device)
     libusb_free_config_descriptor (config);
     return description;
 }
+
+int busAddressOf (libusb_device* device)
+{
+    return libusb_get_bus_number (device) * 256 + libusb_get_device_address (device);
+}
+
+// The interfaces of the active configuration that a kernel driver holds.
+std::vector<int> interfacesWithKernelDrivers (libusb_device* device, libusb_device_handle* handle)
+{
+    std::vector<int> held;
+    libusb_config_descriptor* config = nullptr;
+
+    if (libusb_get_active_config_descriptor (device, &config) != 0 || config == nullptr)
+        return held;
+
+    for (int i = 0; i < config->bNumInterfaces; ++i)
+        if (config->interface[i].num_altsetting > 0)
+            if (const int number = config->interface[i].altsetting[0].bInterfaceNumber;
+                libusb_kernel_driver_active (handle, number) == 1)
+                held.push_back (number);
+
+    libusb_free_config_descriptor (config);
+    return held;
+}
 }
 
 //==============================================================================
@@ -75,6 +104,10 @@ UsbDriver::ReadResult BulkInReader::read (void* dest, int count, UsbDriver::Read
     {
         const int arrived = receive (count - got, waitMs);
 
+        if (arrived == deviceGone)
+            return UsbDriver::ReadResult::gone;
+        if (arrived == endpointStalled)
+            return UsbDriver::ReadResult::stalled;
         if (arrived < 0)
             return UsbDriver::ReadResult::failed;
 
@@ -123,31 +156,69 @@ int BulkInReader::takeReceived (uint8_t* dest, int count)
 struct LibUsbDriver::OpenDevice
 {
     OpenDevice (libusb_device_handle* openedHandle, const UsbStreamInterface& claimed,
-                const libusb_device_descriptor& deviceDescriptor)
+                const libusb_device_descriptor& deviceDescriptor, std::vector<int> interfacesWithDrivers,
+                int busAddress)
         : handle (openedHandle), stream (claimed), descriptor (deviceDescriptor),
+          kernelDriversTaken (std::move (interfacesWithDrivers)), identity (busAddress),
           reader (claimed.inMaxPacketSize, [this] (uint8_t* dest, int length, int waitMs)
           {
               int transferred = 0;
               const int result = libusb_bulk_transfer (handle, stream.inEndpoint, dest, length, &transferred,
                                                        (unsigned int) waitMs);
-              return result == 0 || result == LIBUSB_ERROR_TIMEOUT ? transferred : -1;
+              return result == 0 || result == LIBUSB_ERROR_TIMEOUT ? transferred : failure (result, stream.inEndpoint);
           })
     {
     }
 
     ~OpenDevice()
     {
-        libusb_release_interface (handle, stream.number);   // the kernel's driver comes back
+        libusb_release_interface (handle, stream.number);
+
+        // Taking one interface may have taken the driver from the others
+        // (a sound card lets go of all its interfaces): each interface
+        // that had a driver and has none now gets it back.
+        if (! gone)
+            for (int number : kernelDriversTaken)
+                if (libusb_kernel_driver_active (handle, number) == 0)
+                    libusb_attach_kernel_driver (handle, number);
+
         libusb_close (handle);
+    }
+
+    // The reader's or writer's code for a failed transfer, noting a device
+    // that left and clearing a stall so that the next transfer can pass.
+    int failure (int result, uint8_t endpoint)
+    {
+        if (result == LIBUSB_ERROR_NO_DEVICE)
+        {
+            gone = true;
+            return BulkInReader::deviceGone;
+        }
+
+        if (result == LIBUSB_ERROR_PIPE)
+        {
+            DBG ("The endpoint " << juce::String::toHexString ((int) endpoint) << " stalled; the halt is cleared.");
+
+            if (libusb_clear_halt (handle, endpoint) == LIBUSB_ERROR_NO_DEVICE)
+                gone = true;
+
+            return gone ? BulkInReader::deviceGone : BulkInReader::endpointStalled;
+        }
+
+        return BulkInReader::transferFailed;
     }
 
     libusb_device_handle* const handle;
     const UsbStreamInterface stream;
     const libusb_device_descriptor descriptor;
+    const std::vector<int> kernelDriversTaken;
+    const int identity;
+    std::atomic<bool> gone { false };
     BulkInReader reader;
 };
 
-LibUsbDriver::LibUsbDriver()
+LibUsbDriver::LibUsbDriver (UsbPacing::Policy pacingPolicy)
+    : pacing (pacingPolicy)
 {
     if (libusb_init (&context) != 0)
         context = nullptr;
@@ -176,9 +247,23 @@ bool LibUsbDriver::findDeviceObject (int deviceNumber, const DeviceObjectUse& us
         return false;
 
     std::vector<UsbDeviceDescription> present;
+    {
+        std::lock_guard<std::mutex> guard (refusedLock);
+        std::set<int> stillThere;
 
-    for (ssize_t i = 0; i < count; ++i)
-        present.push_back (describe (list[i]));
+        // A refused device is described as nothing, which matches nothing.
+        for (ssize_t i = 0; i < count; ++i)
+        {
+            const int identity = busAddressOf (list[i]);
+            const bool isRefused = refused.count (identity) != 0;
+            present.push_back (isRefused ? UsbDeviceDescription() : describe (list[i]));
+
+            if (isRefused)
+                stillThere.insert (identity);
+        }
+
+        refused = std::move (stillThere);
+    }
 
     const auto object = UsbDeviceMatch::findDeviceObject (present, DirectUsbAccess::plovaraProductId, deviceNumber);
 
@@ -197,10 +282,15 @@ std::shared_ptr<LibUsbDriver::OpenDevice> LibUsbDriver::openDevice (int deviceNu
     {
         libusb_device_handle* handle = nullptr;
         int result = libusb_open (device, &handle);
+        std::vector<int> kernelDrivers;
 
         if (result == 0)
         {
-            libusb_set_auto_detach_kernel_driver (handle, 1);
+            kernelDrivers = interfacesWithKernelDrivers (device, handle);
+
+            if (libusb_kernel_driver_active (handle, stream.number) == 1)
+                libusb_detach_kernel_driver (handle, stream.number);
+
             result = libusb_claim_interface (handle, stream.number);
 
             if (result == 0 && stream.alternateSetting != 0)
@@ -212,7 +302,13 @@ std::shared_ptr<LibUsbDriver::OpenDevice> LibUsbDriver::openDevice (int deviceNu
             }
 
             if (result != 0)
+            {
+                for (int number : kernelDrivers)
+                    if (libusb_kernel_driver_active (handle, number) == 0)
+                        libusb_attach_kernel_driver (handle, number);
+
                 libusb_close (handle);
+            }
         }
 
         openDenied = result == LIBUSB_ERROR_ACCESS;
@@ -222,7 +318,7 @@ std::shared_ptr<LibUsbDriver::OpenDevice> LibUsbDriver::openDevice (int deviceNu
 
         libusb_device_descriptor descriptor {};
         libusb_get_device_descriptor (device, &descriptor);
-        opened = std::make_shared<OpenDevice> (handle, stream, descriptor);
+        opened = std::make_shared<OpenDevice> (handle, stream, descriptor, std::move (kernelDrivers), busAddressOf (device));
     });
 
     return opened;
@@ -363,10 +459,46 @@ bool LibUsbDriver::write (Handle writePipe, const void* bytes, int count)
                                                  count - written, &transferred, writeTimeoutMs);
         written += transferred;
 
+        if (result == LIBUSB_ERROR_NO_DEVICE || result == LIBUSB_ERROR_PIPE)
+        {
+            device->failure (result, device->stream.outEndpoint);
+            return false;
+        }
+
         if (result != 0 && transferred == 0)
             return false;
     }
 
+    return true;
+}
+
+bool LibUsbDriver::hasDeviceLeft (Handle pipe)
+{
+    std::shared_ptr<OpenDevice> device;
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        const auto found = entries.find (pipe);
+        if (found != entries.end())
+            device = found->second.device;
+    }
+    return device != nullptr && device->gone;
+}
+
+bool LibUsbDriver::refuseDevice (Handle pipe)
+{
+    std::shared_ptr<OpenDevice> device;
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        const auto found = entries.find (pipe);
+        if (found != entries.end())
+            device = found->second.device;
+    }
+
+    if (device == nullptr)
+        return false;
+
+    std::lock_guard<std::mutex> guard (refusedLock);
+    refused.insert (device->identity);
     return true;
 }
 

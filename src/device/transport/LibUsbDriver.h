@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 struct libusb_context;
@@ -22,9 +23,12 @@ class BulkInReader
 {
 public:
     // Receives at most length bytes (a multiple of the packet size) into
-    // dest within waitMs: the count received, 0 when nothing came, or -1
-    // when the endpoint failed.
+    // dest within waitMs: the count received, 0 when nothing came, or one
+    // of the failures below.
     using Transfer = std::function<int (uint8_t* dest, int length, int waitMs)>;
+    static constexpr int transferFailed = -1;
+    static constexpr int endpointStalled = -2;
+    static constexpr int deviceGone = -3;
 
     // packetSize must be above 0.
     BulkInReader (int packetSize, Transfer transfer);
@@ -48,19 +52,20 @@ private:
 // are the Plovaras present, numbered in the order found, told apart by
 // their descriptors before anything is opened (see UsbDeviceMatch): other
 // devices, MIDI gear included, are never opened, claimed or detached from
-// their kernel driver. The read pipe is the stream interface's bulk IN
-// endpoint, the write pipe its bulk OUT endpoint; the kernel's driver is
-// detached from that interface while the pipes are open and given back when
-// they close.
+// their kernel driver, nor is a device refused after it answered as no
+// Plovara, until it is plugged in anew. The read pipe is the stream
+// interface's bulk IN endpoint, the write pipe its bulk OUT endpoint; the
+// kernel's driver is detached from that interface while the pipes are open,
+// and every interface that lost its kernel driver gets it back when they
+// close. A device that left the bus, and a stalled endpoint (whose halt is
+// cleared), fail their transfers at once.
 class LibUsbDriver : public UsbDriver
 {
 public:
-    LibUsbDriver();
+    explicit LibUsbDriver (UsbPacing::Policy pacingPolicy = UsbPacing::Policy::device);
     ~LibUsbDriver() override;
 
-    // The pauses the device relies on after open, after starting the
-    // reader, before a wait and after an item write.
-    Pacing getPacing() const override { return { 20, 50, 50, 200 }; }
+    const UsbPacing& getPacing() const override { return pacing; }
 
     Handle openDeviceObject (int deviceNumber) override;
     Handle openReadPipe (int deviceNumber) override;
@@ -76,6 +81,8 @@ public:
     ReadResult read (Handle readPipe, void* dest, int count, ReadMode mode, int waitMs,
                      const StopRequest& stopRequested) override;
     bool write (Handle writePipe, const void* bytes, int count) override;
+    bool hasDeviceLeft (Handle pipe) override;
+    bool refuseDevice (Handle pipe) override;
 
 private:
     struct OpenDevice;
@@ -94,9 +101,15 @@ private:
     Handle openPipe (int deviceNumber, Kind kind);
     std::shared_ptr<OpenDevice> deviceOf (Handle handle, Kind kind);
 
+    const UsbPacing pacing;
     libusb_context* context = nullptr;
     std::mutex lock;
     std::map<Handle, Entry> entries;
     Handle nextHandle = 1;
     std::atomic<bool> openDenied { false };
+
+    // Bus number and address of the devices refused while they stay
+    // plugged in; a device plugged in again gets a new address.
+    std::mutex refusedLock;
+    std::set<int> refused;
 };

@@ -116,3 +116,15 @@ bool StreamUsbDriver::write (Handle writePipe, const void* bytes, int count)
     const auto stream = streamOf (writePipe, Kind::writePipe);
     return stream != nullptr && stream->write (bytes, count);
 }
+
+bool StreamUsbDriver::hasDeviceLeft (Handle pipe)
+{
+    std::shared_ptr<DeviceStream> stream;
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        const auto found = entries.find (pipe);
+        if (found != entries.end())
+            stream = found->second.stream;
+    }
+    return stream != nullptr && ! stream->isAlive();
+}

@@ -43,6 +43,7 @@ public:
     ReadResult read (Handle readPipe, void* dest, int count, ReadMode mode, int waitMs,
                      const StopRequest& stopRequested) override;
     bool write (Handle writePipe, const void* bytes, int count) override;
+    bool hasDeviceLeft (Handle pipe) override;
 
 protected:
     // The descriptor of the device with that number, if there is one.

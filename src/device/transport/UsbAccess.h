@@ -73,7 +73,35 @@ public:
     // an abandoned session ends quickly and leaves the device alone.
     virtual void setCancelled (bool shouldBeCancelled) = 0;
 
-    // How long an item session lets the device settle after a write; the
+    // The pause an item session lets the device settle after a write; the
     // real device needs it, the emulated ones do not.
-    virtual int getSettleTimeAfterWrite() const = 0;
+    virtual void settleAfterWrite() = 0;
+
+    // Why the last wait came back empty, or a write failed, beyond silence
+    // or a refusal: the device left the bus (until it is opened again), or
+    // the transfer itself failed.
+    enum class Fault { none, deviceGone, transferFailed };
+    virtual Fault getFault() const = 0;
+
+    // The message key of a step that failed: the fault, when there is one,
+    // else the step's own key.
+    juce::String failureKey (const juce::String& stepKey) const
+    {
+        switch (getFault())
+        {
+            case Fault::deviceGone:     return "Error_UsbDeviceDisconnected";
+            case Fault::transferFailed: return "Error_UsbTransferFailed";
+            case Fault::none:           break;
+        }
+        return stepKey;
+    }
+
+    // The device answered as something other than a Plovara, or not at
+    // all: where the driver can tell devices apart, it is let go at once,
+    // every kernel driver given back, and not opened again until it is
+    // plugged in anew.
+    virtual void rejectDevice() = 0;
+
+    // Whether a Plovara is on the bus, opened or not.
+    virtual bool isDevicePresent() = 0;
 };

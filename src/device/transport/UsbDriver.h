@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/transport/UsbPacing.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -19,7 +21,9 @@ public:
     {
         complete,   // exactly the bytes asked for
         nothing,    // no byte arrived within the wait
-        failed      // the device is gone, or it stopped in the middle of a unit
+        failed,     // the device stopped in the middle of a unit, or the read went wrong
+        stalled,    // the endpoint stalled; the halt was cleared, what it carried is lost
+        gone        // the device has left the bus
     };
 
     enum class ReadMode
@@ -28,18 +32,14 @@ public:
         raw         // bulk bytes: exactly the count, however the device cuts them up
     };
 
-    // Fixed pauses, in milliseconds, that the real device relies on.
-    struct Pacing
-    {
-        int afterOpen = 0;
-        int afterReaderStart = 0;
-        int beforeWait = 0;
-        int afterItemWrite = 0;
-    };
-
     virtual ~UsbDriver() = default;
 
-    virtual Pacing getPacing() const { return {}; }
+    // The pauses the device behind this driver needs; none by default.
+    virtual const UsbPacing& getPacing() const
+    {
+        static const UsbPacing noPauses (UsbPacing::Policy::none);
+        return noPauses;
+    }
 
     // Each open returns a handle, or invalidHandle when the object does not
     // exist or is in use.
@@ -70,4 +70,13 @@ public:
 
     // Writes all count bytes, or fails; never blocks without bound.
     virtual bool write (Handle writePipe, const void* bytes, int count) = 0;
+
+    // After a read or write that failed: true when the pipe's device has
+    // left the bus, so that waiting for it is pointless.
+    virtual bool hasDeviceLeft (Handle pipe) { juce::ignoreUnused (pipe); return false; }
+
+    // The device of this pipe answered as something other than a Plovara:
+    // it is not offered as a device object again until it is plugged in
+    // anew. False where the driver cannot tell devices apart.
+    virtual bool refuseDevice (Handle pipe) { juce::ignoreUnused (pipe); return false; }
 };

@@ -27,6 +27,14 @@ constexpr int firstSampleGroup = 16;
 constexpr int effectGroup = 0x50;
 constexpr int nameLength = 8;
 
+// The bytes that the corruption fault changes in items of fixed layout: one
+// each that the program reads (the bank name's first letter, a sample's
+// Level, the assignment of knob 1, the end trim of the global data).
+constexpr size_t nameByte = 0;
+constexpr size_t levelByte = 23;
+constexpr size_t knobByte = 2;
+constexpr size_t trimByte = 5;
+
 juce::int64 roundUp (juce::int64 bytes, juce::int64 granule)
 {
     return (bytes + granule - 1) / granule * granule;
@@ -183,6 +191,8 @@ void VirtualPlovara::reset()
     unplugRequested = false;
     unplugged = false;
     received.clear();
+    unreportedChange = false;
+    bankLeft = false;
 
     interpreter.reset();
     partialPacket = {};
@@ -225,16 +235,49 @@ bool VirtualPlovara::takeUnplugRequest()
 //==============================================================================
 void VirtualPlovara::receive (const void* data, size_t count)
 {
-    std::lock_guard<std::mutex> guard (lock);
-    const auto* bytes = static_cast<const uint8_t*> (data);
-
-    for (size_t used = 0; used < count && ! unplugged;)
+    bool writeCompleted = false;
     {
-        if (rawTarget != RawTarget::none)
-            receiveRawBytes (bytes + used, count - used, used);
-        else
-            receivePacketBytes (bytes + used, count - used, used);
+        std::lock_guard<std::mutex> guard (lock);
+        const auto* bytes = static_cast<const uint8_t*> (data);
+
+        for (size_t used = 0; used < count && ! unplugged;)
+        {
+            if (rawTarget != RawTarget::none)
+                receiveRawBytes (bytes + used, count - used, used);
+            else
+                receivePacketBytes (bytes + used, count - used, used);
+        }
+
+        writeCompleted = takeCompletedWrite();
     }
+
+    if (writeCompleted)
+    {
+        std::lock_guard<std::mutex> guard (listenerLock);
+
+        if (writeListener)
+            writeListener();
+    }
+}
+
+void VirtualPlovara::setWriteListener (std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> guard (listenerLock);
+    writeListener = std::move (listener);
+}
+
+// A change is whole once no item is arriving; in the bank dump mode only
+// once the bank has been left, so that a bank is told of once, not after
+// each of its items.
+bool VirtualPlovara::takeCompletedWrite()
+{
+    const bool completed = unreportedChange && rawTarget == RawTarget::none && (! dumpMode || bankLeft);
+
+    if (completed)
+        unreportedChange = false;
+
+    bankLeft = false;
+    return completed;
 }
 
 void VirtualPlovara::receivePacketBytes (const uint8_t* bytes, size_t count, size_t& used)
@@ -284,6 +327,8 @@ void VirtualPlovara::finishRawTransfer()
     log (logged);
 
     auto& bank = bankToChange (addressedBankIndex());
+
+    corruptIfArmed (static_cast<uint8_t*> (rawBytes.getData()), rawBytes.getSize(), rawBytes.getSize() / 2);
 
     if (isSample)
     {
@@ -445,6 +490,7 @@ void VirtualPlovara::takeBankImage (const SysExCommand& message, int bankIndex)
     auto& bank = bankToChange (bankIndex);
     bank.parameters = image.bankParameters;
     bank.effect = image.effect;
+    corruptIfArmed (bank.parameters.data(), bank.parameters.size(), nameByte);
 
     for (int i = 0; i < numSamples; ++i)
         bank.samples[(size_t) i].parameters = image.sampleParameters[(size_t) i];
@@ -511,18 +557,23 @@ void VirtualPlovara::takeSampleParameters (const SysExCommand& message)
 {
     auto& parameters = bankToChange (addressedBankIndex()).samples[(size_t) message.sampleNumber].parameters;
     copyStart (message.data, parameters.data(), parameters.size());
+    corruptIfArmed (parameters.data(), parameters.size(), levelByte);
     reply (writeSuccessCode (true));
 }
 
 void VirtualPlovara::takeEffect (const SysExCommand& message)
 {
-    copyStart (message.data, bankToChange (addressedBankIndex()).effect.data(), effectImageSize);
+    auto& effect = bankToChange (addressedBankIndex()).effect;
+    copyStart (message.data, effect.data(), effectImageSize);
+    corruptIfArmed (effect.data(), effect.size(), knobByte);
     reply (writeSuccessCode (false));
 }
 
 void VirtualPlovara::takeGlobalData (const SysExCommand& message)
 {
     copyStart (message.data, global.data(), globalImageSize);
+    unreportedChange = true;
+    corruptIfArmed (global.data(), global.size(), trimByte);
     reply (writeSuccessCode (true));
 }
 
@@ -534,7 +585,18 @@ void VirtualPlovara::leaveDumpMode (const SysExCommand& message)
     if (message.optionByte == 1)
         dumpMode = false;
 
+    bankLeft = true;
+
     reply (Id::bankDumpResult, [&] (SysExCommand& r) { r.bankNumber = result; });
+}
+
+void VirtualPlovara::corruptIfArmed (uint8_t* bytes, size_t size, size_t offset)
+{
+    if (! faults.corruptNextStore || size == 0)
+        return;
+
+    bytes[std::min (offset, size - 1)] ^= 0x01;
+    faults.corruptNextStore = false;
 }
 
 void VirtualPlovara::sendSampleData()
@@ -626,6 +688,7 @@ const VirtualPlovara::Bank& VirtualPlovara::addressedBank() const
 VirtualPlovara::Bank& VirtualPlovara::bankToChange (int index)
 {
     bankChanged[(size_t) index] = true;
+    unreportedChange = true;
     return banks[(size_t) index];
 }
 

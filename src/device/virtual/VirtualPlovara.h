@@ -74,6 +74,7 @@ public:
         juce::int64 unplugAfterBytes = -1;      // the device goes away after sending so many more bytes
         int bankImageShortBy = 0;               // bank images it sends lack so many bytes at their end
         int leaveDumpResult = -1;               // leaving dump mode answers this result, not the true one
+        bool corruptNextStore = false;          // the next item it stores keeps one byte changed (once)
     };
 
     // Where the device's bytes go: the read pipe of whoever is connected.
@@ -97,6 +98,13 @@ public:
 
     // Bytes the program wrote to the write pipe.
     void receive (const void* bytes, size_t count);
+
+    // Told each time the device has taken a write whole: outside the bank
+    // dump mode once an item has changed its memory, in it once a bank has
+    // been left. It is called on the thread that wrote, without the
+    // device's lock; setting another listener (or none) waits for a call
+    // in progress to end.
+    void setWriteListener (std::function<void()> listener);
 
     // Back to a newly built device in everything but the attached output:
     // factory banks and global data, no faults, an empty log, nothing half
@@ -152,6 +160,7 @@ private:
     void receivePacketBytes (const uint8_t* bytes, size_t count, size_t& used);
     void receiveRawBytes (const uint8_t* bytes, size_t count, size_t& used);
     void finishRawTransfer();
+    bool takeCompletedWrite();
     void handleMessage (const SysExCommand& message);
     bool isWrite (int id) const;
 
@@ -184,6 +193,11 @@ private:
     void sendBulk (const juce::MemoryBlock& bytes);
     void output (const void* bytes, size_t count);
     bool takeReplyFault (int& counter);
+
+    // The corruption fault: flips the lowest bit of the byte at offset
+    // (within the item) and disarms itself. Items of no bytes stay as
+    // they are and leave it armed.
+    void corruptIfArmed (uint8_t* bytes, size_t size, size_t offset);
     bool dropsNextReply();
     void log (const SysExCommand& message);
 
@@ -209,6 +223,13 @@ private:
     bool unplugRequested = false;
     bool unplugged = false;
     std::vector<SysExCommand> received;
+
+    // A change of the memory that no write listener was told of yet, and
+    // whether a bank dump was left since the listener was last told.
+    bool unreportedChange = false;
+    bool bankLeft = false;
+    std::mutex listenerLock;
+    std::function<void()> writeListener;
 
     UsbMidiInterpreter interpreter;
     std::array<uint8_t, 4> partialPacket {};

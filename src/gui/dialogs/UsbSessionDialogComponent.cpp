@@ -84,6 +84,8 @@ void UsbSessionDialogComponent::sessionStatus (UsbSession*, const juce::String& 
 void UsbSessionDialogComponent::sessionFinished (UsbSession* session, bool success)
 {
     errorKey = session != nullptr ? session->getErrorKey() : juce::String();
+    errorSubject = session != nullptr ? session->getErrorSubject() : juce::String();
+    errorDetails = session != nullptr ? session->getErrorDetails() : juce::String();
     succeeded = success;
     finished = true;
     postMessage (new OwnMessage (refreshMessage));
@@ -120,8 +122,10 @@ void UsbSessionDialogComponent::refresh()
 
     if (finished && errorKey.isNotEmpty())
     {
+        // A failure about one of many things names it and tells the rest
+        // in the detail.
         const auto text = CZQVResource::messageFor (errorKey);
-        show (text.message, text.detail1);
+        show (text.message.replace ("%1", errorSubject), errorDetails.isNotEmpty() ? errorDetails : text.detail1);
     }
     else if (! finished && status.isNotEmpty())
         show (status, {});

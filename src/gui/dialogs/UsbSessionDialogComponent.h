@@ -12,9 +12,10 @@ class UsbSessionManager;
 
 // What the session window shows of the running session, 480 wide: the
 // message line (the status, "Canceling..." or the failure), the failure's
-// first detail line, the progress bar and one button, Cancel until the
-// session has finished and OK after that. It grows with what it shows: 100
-// high with the bar alone, 124 with the message line, 190 with the detail.
+// first detail line (or the session's own details of it), the progress bar
+// and one button, Cancel until the session has finished and OK after that.
+// It grows with what it shows: 100 high with the bar alone, 124 with the
+// message line, 190 with the detail.
 // A session that succeeds closes the window at once; OK closes it after a
 // failure. Closing is message 11 through the MessageEngine, on which the
 // window's owner deletes the window.
@@ -61,6 +62,8 @@ private:
     double progress = 0.0;
     juce::String status;
     juce::String errorKey;
+    juce::String errorSubject;
+    juce::String errorDetails;
     bool finished = false;
     bool succeeded = false;
     bool closing = false;

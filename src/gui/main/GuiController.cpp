@@ -5,6 +5,8 @@
 #include "files/FileManager.h"
 #include "gui/bankmemory/BankMemoryWindow.h"
 #include "gui/bankmemory/MultipleFileSelectorComponent.h"
+#include "gui/compare/CompareWindow.h"
+#include "gui/dialogs/KitOptionsComponent.h"
 #include "gui/dialogs/UsbSessionDialog.h"
 #include "gui/dialogs/WriteWarningComponent.h"
 #include "gui/main/MainWindow.h"
@@ -42,6 +44,7 @@ GuiController::~GuiController()
         engine->removeListener (this);
 
     sessionDialog.reset();
+    compareWindow.reset();
     preferencesWindow.reset();
     bankMemoryWindow.reset();
     mainWindow.reset();
@@ -90,6 +93,9 @@ void GuiController::handleMessage (const juce::Message& message)
 
     if (broadcast->id == MessageIds::preferencesWindowClosing)
         preferencesWindow.reset();
+
+    if (broadcast->id == MessageIds::compareWindowClosing)
+        compareWindow.reset();
 
     if (mainWindow != nullptr)
         mainWindow->handleBroadcast (broadcast->id);
@@ -170,6 +176,15 @@ void GuiController::showPreferencesWindow()
     showToolWindow (preferencesWindow, windowServices.get());
 }
 
+void GuiController::showComparison (std::unique_ptr<ComparisonModel> model)
+{
+    if (windowServices == nullptr || model == nullptr)
+        return;
+
+    compareWindow.reset();
+    compareWindow = std::make_unique<CompareWindow> (windowServices->context, windowServices->commandManager, std::move (model));
+}
+
 void GuiController::showAboutBox()
 {
     if (mainWindow != nullptr)
@@ -200,6 +215,19 @@ bool GuiController::chooseReceiveFolder (ReceiveBankSelectionState& selection)
     setBusy (true);
     const int result = TempDialogWithNoCloseButton::runModal (CZQVResource::text ("Command_Name_BankMemoryReceiveBank"),
                                                               selector, mainWindow.get());
+    setBusy (false);
+    return result == 1;
+}
+
+bool GuiController::chooseKitOptions (KitOptions& options)
+{
+    if (isBusy())
+        return false;
+
+    KitOptionsComponent dialog (options);
+    setBusy (true);
+    const int result = TempDialogWithNoCloseButton::runModal (CZQVResource::text ("Command_Name_ImportKit"),
+                                                              dialog, mainWindow.get());
     setBusy (false);
     return result == 1;
 }

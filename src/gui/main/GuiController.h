@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TransmitNoticeManager.h"
+#include "archive/KitOptions.h"
 #include "commands/CommandContext.h"
 #include "gui/main/MainWindow.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 class BankMemoryWindow;
+class CompareWindow;
 class PreferencesWindow;
 class UsbSessionDialog;
 class UsbSessionManager;
@@ -66,6 +68,10 @@ public:
     BankMemoryWindow* getBankMemoryWindow() const { return bankMemoryWindow.get(); }
     void showAboutBox() override;
 
+    // Replaces the compare window that is up; message 31 deletes it.
+    void showComparison (std::unique_ptr<ComparisonModel> model) override;
+    CompareWindow* getCompareWindow() const { return compareWindow.get(); }
+
     // A WriteWarningComponent in a modal window titled
     // "WarnBeforeTransmitting_Title"; false at once while the GUI is busy.
     bool confirmWriting (bool writeMessage, bool showDontConfirmBox) override;
@@ -76,6 +82,9 @@ public:
 
     // Through the current message boxes.
     OverwriteAnswer askOverwrite (const juce::File& file) override;
+
+    // The options of a kit import (KitOptionsComponent), modal; true for OK.
+    bool chooseKitOptions (KitOptions& options);
 
 private:
     class ControllerBusyFlag;
@@ -90,6 +99,7 @@ private:
     std::unique_ptr<MainWindow::Services> windowServices;
     std::unique_ptr<BankMemoryWindow> bankMemoryWindow;
     std::unique_ptr<PreferencesWindow> preferencesWindow;
+    std::unique_ptr<CompareWindow> compareWindow;
     int currentPage = 0;
     uint8_t busy = 0;
     int sessionOrigin = fromMainWindow;

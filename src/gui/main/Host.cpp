@@ -2,6 +2,7 @@
 
 #include "app/MessageEngine.h"
 #include "app/MessageIds.h"
+#include "archive/ArchiveCommands.h"
 #include "audio/io/SampleImportExportManager.h"
 #include "audio/playback/AudioPlayerManager.h"
 #include "audio/playback/X3872AudioDeviceManager.h"
@@ -174,10 +175,13 @@ void Host::installActionContext()
     actionContext->dataCenter = dataCenter.get();
     actionContext->transmitNotices = &guiController->getTransmitNoticeManager();
     if (auto* sessions = getSessionManager())
+    {
         actionContext->sendParameterChange = [sessions] (int block, int parameter, int value)
         {
             sessions->sendParameterChange (block, parameter, value);
         };
+        actionContext->deviceTakesParameterChanges = [sessions] { return sessions->takesParameterChanges(); };
+    }
     actionContext->refreshPlayer = [this] (int index) { playerManager->reloadSample (index); };
     actionContext->clearWaveSelection = [this] { setWaveSelection ({}); };
     ActionContext::setCurrent (actionContext.get());
@@ -199,6 +203,18 @@ void Host::createFileManager()
     services.clearWaveSelection = [this] { clearWaveSelectionFlags(); };
     services.currentPattern = [this] { return currentPattern; };
     fileManager = std::make_unique<FileManager> (std::move (services));
+
+    ArchiveCommands::Services archiveServices;
+    archiveServices.dataCenter = dataCenter.get();
+    archiveServices.undoManager = undoManager.get();
+    archiveServices.choosers = fileChoosers.get();
+    archiveServices.runner = importDialog.get();
+    archiveServices.transmitNotices = &guiController->getTransmitNoticeManager();
+    archiveServices.mayDiscardChanges = [this] { return fileManager->mayDiscardChanges(); };
+    archiveServices.askKitOptions = [this] (KitOptions& options) { return guiController->chooseKitOptions (options); };
+    archiveServices.selectSample = [this] (int slot) { setCurrentSample (slot); };
+    archiveServices.refreshPlayer = [this] { playerManager->reloadSample (dataCenter->getEditBank().getSampleSet().getCurrentSampleIndex()); };
+    archiveCommands = std::make_unique<ArchiveCommands> (std::move (archiveServices));
 }
 
 void Host::createCommands()

@@ -11,6 +11,7 @@
 #include <memory>
 
 class ActionCommandTarget;
+class ArchiveCommands;
 class ActionManager;
 class AlertWindowMessageBoxes;
 class MenuBarManager;
@@ -62,6 +63,7 @@ public:
     juce::ApplicationCommandManager* getCommandManager() const { return commandManager.get(); }
     juce::UndoManager* getUndoManager() const override { return undoManager.get(); }
     FileManager* getFileManager() const override { return fileManager.get(); }
+    ArchiveCommands* getArchiveCommands() const override { return archiveCommands.get(); }
     CommandGui* getCommandGui() const override;
     ReceiveBankSelectionState* getReceiveSelection() const override { return receiveSelection.get(); }
     WriteBankSelectionState* getWriteSelection() const override { return writeSelection.get(); }
@@ -139,6 +141,7 @@ private:
     std::unique_ptr<JuceFileChoosers> fileChoosers;
     std::unique_ptr<ThreadRunningDialog> importDialog;
     std::unique_ptr<FileManager> fileManager;
+    std::unique_ptr<ArchiveCommands> archiveCommands;
     std::unique_ptr<ReceiveBankSelectionState> receiveSelection;
     std::unique_ptr<WriteBankSelectionState> writeSelection;
     std::unique_ptr<EventLoopWaker> quitWaker;

@@ -36,7 +36,7 @@ juce::PopupMenu MenuBarManager::getMenuForIndex (int menuIndex, const juce::Stri
     switch (menuIndex)
     {
         case fileMenu:
-            add ({ newBank, openBank, saveBank, saveBankAs, separator });
+            add ({ newBank, openBank, saveBank, saveBankAs, compareWithFile, separator, importBankFolder, exportBankFolder, separator });
             if (page == CommandGui::samplePage)
                 add ({ openSample, saveSample, exportSampleWav, exportSampleAiff });
             if (page == CommandGui::patternPage)
@@ -45,14 +45,14 @@ juce::PopupMenu MenuBarManager::getMenuForIndex (int menuIndex, const juce::Stri
             break;
 
         case editMenu:
-            add ({ undo, redo, separator, cut, copy, paste, clear, separator });
+            add ({ undo, redo, separator, cut, copy, paste, clear, separator, importKit, separator });
             if (page == CommandGui::samplePage)
                 add ({ selectAll, pointsToSelection, separator, selectionToPoints, separator });
             add ({ preferences });
             break;
 
         case communicationMenu:
-            add ({ receiveCurrentBank, transmitCurrentBank, separator, receiveEditTarget, transmitEditTarget });
+            add ({ receiveCurrentBank, transmitCurrentBank, compareWithDevice, separator, receiveEditTarget, transmitEditTarget });
             break;
 
         case helpMenu:

@@ -30,8 +30,6 @@ const juce::Colour rowLineColour (0xffa3a3a3);
 const juce::Colour selectedRowColour (0xffd3d3d3);
 const juce::Colour dropRowColour (0xffaaaaaa);
 constexpr float rowShadeAlpha = 0.5f;
-constexpr int channelMask = 0x0F;
-constexpr int globalChannelByte = 5, keyboardChannelByte = 6;
 
 struct CommandName
 {
@@ -167,9 +165,10 @@ void PatternEditComponent::refresh()
 
     if (auto* dataCenter = context.getDataCenter())
     {
-        const auto& global = dataCenter->getGlobalData().getImage();
-        globalChannelLabel.setText (juce::String ((global[globalChannelByte] & channelMask) + 1), juce::dontSendNotification);
-        keyboardChannelLabel.setText (juce::String ((global[keyboardChannelByte] & channelMask) + 1), juce::dontSendNotification);
+        // Fields hold channels 1 to 16 as 0 to 15.
+        const auto& global = dataCenter->getGlobalData();
+        globalChannelLabel.setText (juce::String (global.getField (GlobalData::globalMidiChannel) + 1), juce::dontSendNotification);
+        keyboardChannelLabel.setText (juce::String (global.getField (GlobalData::keyboardMidiChannel) + 1), juce::dontSendNotification);
     }
 }
 

@@ -1,13 +1,11 @@
 #include "gui/pattern/SequenceLengthSelector.h"
 
-#include "data/ByteFields.h"
-#include "data/SequenceBlockLayout.h"
 #include "gui/pattern/PatternEditComponent.h"
 
 SequenceLengthSelector::SequenceLengthSelector (PatternEditComponent& owner, int row)
     : PatternCellComponent (owner, row)
 {
-    for (int length = 1; length <= maximumLength; ++length)
+    for (int length = 1; length <= SequenceData::maximumLength; ++length)
         box.addItem (juce::String (length), length);
 
     box.addListener (this);
@@ -31,9 +29,5 @@ void SequenceLengthSelector::comboBoxChanged (juce::ComboBox*)
 {
     const int length = box.getSelectedItemIndex() + 1;
 
-    page.editPattern (getRow(), [length] (SequenceData& copy)
-    {
-        if (copy.getSize() >= SequenceData::initialPatternSize && length <= maximumLength)
-            ByteFields::putBigEndian16 (copy.getBytes() + SequenceBlockLayout::lengthOffset, length);
-    });
+    page.editPattern (getRow(), [length] (SequenceData& copy) { copy.setLengthParameter (length); });
 }

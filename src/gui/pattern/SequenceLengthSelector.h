@@ -9,8 +9,6 @@ class SequenceLengthSelector : public PatternCellComponent,
                                private juce::ComboBox::Listener
 {
 public:
-    static constexpr int maximumLength = 99;
-
     SequenceLengthSelector (PatternEditComponent& page, int row);
     ~SequenceLengthSelector() override;
 

@@ -31,6 +31,22 @@ CommonPreferencesComponent::CommonPreferencesComponent()
     };
     addAndMakeVisible (warningToggle);
 
+    verifyLabel.setText (CZQVResource::text ("Preferences_Common_VerifyAfterWriting"), juce::dontSendNotification);
+    verifyLabel.setBounds (16, 96, 160, 24);
+    addAndMakeVisible (verifyLabel);
+
+    // Item ids follow PreferencesData::VerifyWrites, from 1.
+    styleValueBox (verifyBox);
+    verifyBox.addItem (CZQVResource::text ("Preferences_Common_Verify_Never"), 1);
+    verifyBox.addItem (CZQVResource::text ("Preferences_Common_Verify_BankMemory"), 2);
+    verifyBox.addItem (CZQVResource::text ("Preferences_Common_Verify_Always"), 3);
+    verifyBox.setBounds (176, 96, 200, 24);
+    verifyBox.onChange = [this]
+    {
+        store ([level = verifyBox.getSelectedItemIndex()] (PreferencesData& p) { p.setNumber (PreferencesData::verifyAfterWriting, level); });
+    };
+    addAndMakeVisible (verifyBox);
+
     setSize (590, 300);
     refresh();
 }
@@ -41,6 +57,7 @@ void CommonPreferencesComponent::refresh()
     {
         knobModeBox.setSelectedItemIndex (preferences->getNumber (PreferencesData::knobMode), juce::dontSendNotification);
         warningToggle.setToggleState (preferences->getFlag (PreferencesData::warningBeforeWriting), juce::dontSendNotification);
+        verifyBox.setSelectedItemIndex (preferences->getNumber (PreferencesData::verifyAfterWriting), juce::dontSendNotification);
     }
 }
 

@@ -8,8 +8,8 @@
 
 class PreferencesData;
 
-// The program's own settings: the knob mode and the warning before bank
-// data is transmitted. Each choice is stored in the preferences at once
+// The program's own settings: the knob mode, the warning before bank data
+// is transmitted and which writes are verified. Each choice is stored in the preferences at once
 // (message 4); message 4 shows the stored values again.
 class CommonPreferencesComponent : public PreferencesBaseComponent
 {
@@ -29,4 +29,6 @@ private:
     PlainLabel knobModeLabel;
     CustomComboBox knobModeBox { "KnobMode" };
     juce::ToggleButton warningToggle;
+    PlainLabel verifyLabel;
+    CustomComboBox verifyBox { "VerifyAfterWriting" };
 };

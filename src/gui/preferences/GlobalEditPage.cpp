@@ -12,44 +12,25 @@
 
 struct GlobalEditPage::Row
 {
-    const char* label;
     juce::Rectangle<int> labelBounds;
     juce::Rectangle<int> boxBounds;
     int field;
-    juce::StringArray values;
 };
 
-namespace
-{
-juce::StringArray midiChannels()
-{
-    juce::StringArray channels;
-    for (int channel = 1; channel <= 16; ++channel)
-        channels.add (juce::String (channel));
-    return channels;
-}
-}
-
+// The labels and values are the fields' own names and value texts.
 const GlobalEditPage::Row GlobalEditPage::rows[] = {
-    { "Metronome",             { 27, 33, 141, 24 },  { 168, 32, 96, 24 },  GlobalData::metronome,
-      { "Off", "Rec 0", "Rec 1", "Rec 2", "On" } },
-    { "LCD Backlight mode",    { 27, 73, 141, 24 },  { 168, 72, 96, 24 },  GlobalData::lcdBacklight, { "Off", "Auto", "On" } },
-    { "Audio in mode",         { 27, 113, 141, 25 }, { 168, 112, 96, 24 }, GlobalData::audioInMode, { "L/Mono", "Stereo" } },
-    { "Pattern change mode",   { 27, 153, 141, 24 }, { 168, 152, 96, 24 }, GlobalData::patternChange,
-      { "Pattern End", "Bar Line" } },
-    { "Audio in level",        { 27, 193, 141, 24 }, { 168, 192, 96, 24 }, GlobalData::audioInLevel,
-      { "+0dB", "+6dB", "+12dB" } },
-    { "Start trim",            { 27, 273, 157, 24 }, { 168, 272, 96, 24 }, GlobalData::startTrim,
-      { "Off", "50ms", "100ms", "150ms", "200ms" } },
-    { "End trim",              { 27, 313, 157, 24 }, { 168, 312, 96, 24 }, GlobalData::endTrim,
-      { "Off", "10ms", "30ms", "50ms", "100ms" } },
-    { "Global MIDI channel",   { 315, 33, 157, 24 }, { 472, 32, 96, 24 },  GlobalData::globalMidiChannel, midiChannels() },
-    { "Keyboard MIDI channel", { 315, 73, 157, 24 }, { 472, 72, 96, 24 },  GlobalData::keyboardMidiChannel, midiChannels() },
-    { "MIDI Local control",    { 315, 113, 157, 24 }, { 472, 112, 96, 24 }, GlobalData::localControl, { "Off", "On" } },
-    { "MIDI Routing",          { 315, 153, 157, 24 }, { 472, 152, 96, 24 }, GlobalData::midiRouting,
-      { "USB+MIDI", "USB", "MIDI" } },
-    { "MIDI Clock",            { 315, 193, 157, 24 }, { 472, 192, 96, 24 }, GlobalData::midiClock,
-      { "Auto", "Internal", "External USB", "External MIDI" } },
+    { { 27, 33, 141, 24 },   { 168, 32, 96, 24 },  GlobalData::metronome },
+    { { 27, 73, 141, 24 },   { 168, 72, 96, 24 },  GlobalData::lcdBacklight },
+    { { 27, 113, 141, 25 },  { 168, 112, 96, 24 }, GlobalData::audioInMode },
+    { { 27, 153, 141, 24 },  { 168, 152, 96, 24 }, GlobalData::patternChange },
+    { { 27, 193, 141, 24 },  { 168, 192, 96, 24 }, GlobalData::audioInLevel },
+    { { 27, 273, 157, 24 },  { 168, 272, 96, 24 }, GlobalData::startTrim },
+    { { 27, 313, 157, 24 },  { 168, 312, 96, 24 }, GlobalData::endTrim },
+    { { 315, 33, 157, 24 },  { 472, 32, 96, 24 },  GlobalData::globalMidiChannel },
+    { { 315, 73, 157, 24 },  { 472, 72, 96, 24 },  GlobalData::keyboardMidiChannel },
+    { { 315, 113, 157, 24 }, { 472, 112, 96, 24 }, GlobalData::localControl },
+    { { 315, 153, 157, 24 }, { 472, 152, 96, 24 }, GlobalData::midiRouting },
+    { { 315, 193, 157, 24 }, { 472, 192, 96, 24 }, GlobalData::midiClock },
 };
 
 GlobalEditPage::GlobalEditPage (CommandContext& commandContext, juce::ApplicationCommandManager& commandManager)
@@ -63,9 +44,9 @@ GlobalEditPage::GlobalEditPage (CommandContext& commandContext, juce::Applicatio
 
     for (size_t i = 0; i < std::size (rows); ++i)
     {
-        auto& box = *boxes.emplace_back (std::make_unique<CustomComboBox> (rows[i].label));
+        auto& box = *boxes.emplace_back (std::make_unique<CustomComboBox> (GlobalData::getFieldName (rows[i].field)));
         styleValueBox (box);
-        box.addItemList (rows[i].values, 1);
+        box.addItemList (GlobalData::getFieldValueTexts (rows[i].field), 1);
         box.setBounds (rows[i].boxBounds);
         box.onChange = [this, i] { choose (i); };
         // The device's routing is shown but not changed here.
@@ -73,7 +54,7 @@ GlobalEditPage::GlobalEditPage (CommandContext& commandContext, juce::Applicatio
         addAndMakeVisible (box);
     }
 
-    memoryProtectToggle.setButtonText ("Memory protect");
+    memoryProtectToggle.setButtonText (GlobalData::getFieldName (GlobalData::memoryProtect));
     memoryProtectToggle.setColour (juce::ToggleButton::textColourId, juce::Colours::black);
     memoryProtectToggle.setBounds (448, 248, 136, 24);
     memoryProtectToggle.setEnabled (false);
@@ -122,7 +103,7 @@ void GlobalEditPage::paint (juce::Graphics& g)
     g.setFont (juce::Font (15.0f, juce::Font::plain));
 
     for (auto& row : rows)
-        g.drawText (row.label, row.labelBounds, juce::Justification::centredLeft);
+        g.drawText (GlobalData::getFieldName (row.field), row.labelBounds, juce::Justification::centredLeft);
 }
 
 GlobalData* GlobalEditPage::getGlobalData() const

@@ -22,6 +22,9 @@ public:
     // -1 while nothing is dragged over a key.
     int getDragOverNote() const { return dragOverNote; }
 
+    // The note of the key at a point of the keyboard; -1 off the keys.
+    int noteAt (juce::Point<float> position) const;
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -42,8 +45,6 @@ protected:
                         juce::Colour noteFillColour) override;
 
 private:
-    // -1 off the keys.
-    int noteAt (juce::Point<float> position) const;
     void showDragOver (int note);
     void endDrag();
     bool isDraggingOwnKey() const;

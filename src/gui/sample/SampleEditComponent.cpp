@@ -160,6 +160,14 @@ juce::File SampleEditComponent::firstSampleFile (const juce::StringArray& paths)
     return {};
 }
 
+juce::File SampleEditComponent::firstFolder (const juce::StringArray& paths)
+{
+    for (auto& path : paths)
+        if (juce::File::isAbsolutePath (path) && juce::File (path).isDirectory())
+            return juce::File (path);
+    return {};
+}
+
 bool SampleEditComponent::isInterestedInDragSource (const SourceDetails& details)
 {
     return isSampleFile (BrowserDrag::fileOf (details.description, details.sourceComponent.get()));
@@ -172,12 +180,16 @@ void SampleEditComponent::itemDropped (const SourceDetails& details)
 
 bool SampleEditComponent::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return firstSampleFile (files) != juce::File();
+    return firstSampleFile (files) != juce::File() || firstFolder (files) != juce::File();
 }
 
-void SampleEditComponent::filesDropped (const juce::StringArray& files, int, int)
+void SampleEditComponent::filesDropped (const juce::StringArray& files, int x, int y)
 {
-    loadIntoSelectedSample (firstSampleFile (files));
+    if (const auto file = firstSampleFile (files); file != juce::File())
+        return loadIntoSelectedSample (file);
+
+    const int slot = selectStrip.slotAt (selectStrip.getLocalPoint (this, juce::Point<int> (x, y)));
+    selectStrip.importKitLater (firstFolder (files), slot >= 0 ? slot : getSelectedIndex());
 }
 
 void SampleEditComponent::loadIntoSelectedSample (const juce::File& file)

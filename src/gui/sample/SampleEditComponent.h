@@ -9,7 +9,8 @@
 // Page 1 of the main window, 560 wide: the sample keyboard strip, the
 // parameter panel under it and, when switched on, the waveform editor from
 // the panel down to the bottom. A sample file or audio file dropped on the
-// page goes into the selected sample. While the focus is in the page, Cut,
+// page goes into the selected sample; a folder is imported as a kit from
+// the key it was dropped on (from the selected sample's off the keys). While the focus is in the page, Cut,
 // Copy, Paste and Clear work on the selected sample.
 class SampleEditComponent : public BankEditBaseComponent,
                             public juce::DragAndDropTarget,
@@ -46,7 +47,8 @@ public:
     bool isInterestedInDragSource (const SourceDetails& details) override;
     void itemDropped (const SourceDetails& details) override;
 
-    // FileDragAndDropTarget: the first sample or audio file of a drop.
+    // FileDragAndDropTarget: the first sample or audio file of a drop, or
+    // else its first folder.
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
@@ -57,6 +59,7 @@ private:
 
     static bool isSampleFile (const juce::File& file);
     static juce::File firstSampleFile (const juce::StringArray& paths);
+    static juce::File firstFolder (const juce::StringArray& paths);
     void loadIntoSelectedSample (const juce::File& file);
     bool areSampleCommandsEnabled() const;
     int getSelectedIndex() const;

@@ -1,12 +1,11 @@
 #include "gui/sample/SampleLevelParameterKnob.h"
 
-#include "resources/StringTable.h"
+#include "data/SampleParameterTexts.h"
 
 namespace
 {
 constexpr int maximumValue = 127;
 constexpr double lowestDecibels = -74.0;
-const juce::String levelList { "AmpLevel" };
 }
 
 SampleLevelParameterKnob::SampleLevelParameterKnob (const juce::String& name, int id, const StringTable* strings)
@@ -26,12 +25,7 @@ double SampleLevelParameterKnob::decibelsOf (int value)
 
 juce::String SampleLevelParameterKnob::valueToText (double value) const
 {
-    const int index = juce::jlimit (0, maximumValue, juce::roundToInt (value));
-
-    if (parameterStrings == nullptr || parameterStrings->getNumItems (levelList) <= index)
-        return juce::String (index);
-
-    return parameterStrings->getItem (levelList, index);
+    return SampleParameterTexts::levelText (juce::roundToInt (value), parameterStrings);
 }
 
 double SampleLevelParameterKnob::textToValue (const juce::String& text) const

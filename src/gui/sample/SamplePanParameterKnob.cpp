@@ -1,9 +1,10 @@
 #include "gui/sample/SamplePanParameterKnob.h"
 
+#include "data/SampleParameterTexts.h"
+
 namespace
 {
 constexpr int maximumValue = 127;
-constexpr int widest = 63;
 }
 
 SamplePanParameterKnob::SamplePanParameterKnob (const juce::String& name, int id)
@@ -14,21 +15,13 @@ SamplePanParameterKnob::SamplePanParameterKnob (const juce::String& name, int id
 
 juce::String SamplePanParameterKnob::valueToText (double value) const
 {
-    const int pan = juce::roundToInt (value);
-
-    if (pan == centre)
-        return "CNT";
-    if (pan > centre)
-        return "R" + juce::String (juce::jmin (widest, pan - centre));
-    return "L" + juce::String (juce::jmin (widest, centre - pan));
+    return SampleParameterTexts::panText (juce::roundToInt (value));
 }
 
 double SamplePanParameterKnob::textToValue (const juce::String& text) const
 {
+    // Anything that names no side, an empty text too, is the centre.
     const auto typed = text.trim().toLowerCase();
-    if (typed.isEmpty())
-        return 0;
-
     const auto first = typed[0];
     int pan = centre;
 

@@ -1,5 +1,6 @@
 #include "gui/sample/SamplePitchParameterKnob.h"
 
+#include "data/SampleParameterTexts.h"
 #include "gui/sample/SampleCenterParameterKnob.h"
 
 namespace
@@ -16,19 +17,9 @@ SamplePitchParameterKnob::SamplePitchParameterKnob (const juce::String& name, in
     valueShown();
 }
 
-// Coarse steps of 5 cents at both ends, single cents around the middle,
-// which is five values wide.
 int SamplePitchParameterKnob::centsOf (int value)
 {
-    value = juce::jlimit (0, maximumValue, value);
-
-    if (value <= 2)   return -centsLimit;
-    if (value <= 12)  return -95 + (value - 3) * 5;
-    if (value <= 61)  return -49 + (value - 13);
-    if (value <= 66)  return 0;
-    if (value <= 116) return value - 66;
-    if (value <= 125) return 55 + (value - 117) * 5;
-    return centsLimit;
+    return SampleParameterTexts::tuneCents (value);
 }
 
 juce::String SamplePitchParameterKnob::valueToText (double value) const

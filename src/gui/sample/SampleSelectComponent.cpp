@@ -3,6 +3,7 @@
 #include "app/MessageEngine.h"
 #include "app/MessageIds.h"
 #include "app/TransmitNoticeManager.h"
+#include "archive/ArchiveCommands.h"
 #include "audio/playback/AudioPlayerManager.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandIds.h"
@@ -215,6 +216,10 @@ void SampleSelectComponent::keyDropped (int sourceNote, int targetNote)
 void SampleSelectComponent::fileDropped (const juce::var& description, juce::Component* source, int targetNote)
 {
     const auto file = BrowserDrag::fileOf (description, source);
+
+    if (file.isDirectory())
+        return importKitLater (file, targetNote - firstNote);
+
     auto* files = context.getFileManager();
     if (! file.existsAsFile() || files == nullptr)
         return;
@@ -222,6 +227,18 @@ void SampleSelectComponent::fileDropped (const juce::var& description, juce::Com
     selectSample (targetNote - firstNote);
     files->handOverSampleFile (targetNote - firstNote, file);
     keyboard.grabKeyboardFocus();
+}
+
+int SampleSelectComponent::slotAt (juce::Point<int> position) const
+{
+    const int note = keyboard.noteAt (keyboard.getLocalPoint (this, position).toFloat());
+    return note >= firstNote ? note - firstNote : -1;
+}
+
+void SampleSelectComponent::importKitLater (const juce::File& folder, int slot)
+{
+    if (auto* archive = context.getArchiveCommands())
+        archive->importKitLater (folder, slot);
 }
 
 //==============================================================================

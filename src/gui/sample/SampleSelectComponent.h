@@ -12,8 +12,9 @@ class CommandContext;
 // keyboard with one key per sample (note 60 is sample 0), the buttons that
 // receive the selected sample from the device and transmit it, and the
 // bank's audio-in-thru-FX switch. A click on a key selects its sample;
-// keys dragged onto keys copy (with Ctrl) or swap samples, and files
-// dropped on a key are loaded into its slot.
+// keys dragged onto keys copy (with Ctrl) or swap samples, files dropped on
+// a key are loaded into its slot, and a folder dropped on a key is imported
+// as a kit from that key.
 class SampleSelectComponent : public juce::Component,
                               public juce::MessageListener,
                               private juce::MidiKeyboardState::Listener,
@@ -44,6 +45,13 @@ public:
 
     // The text a dragged key shows: "C3 : NAME".
     juce::String dragText (int note) const;
+
+    // The slot of the key at a point of the strip; -1 off the keys.
+    int slotAt (juce::Point<int> position) const;
+
+    // A folder dropped on the page is a kit: it is imported from a slot (see
+    // ArchiveCommands) after the current event.
+    void importKitLater (const juce::File& folder, int slot);
 
     DraggableKeyboard& getKeyboard() { return keyboard; }
 

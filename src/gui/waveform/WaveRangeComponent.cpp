@@ -63,14 +63,13 @@ void WaveRangeComponent::paint (juce::Graphics& g)
         return;
 
     g.setFont (FontManager::fontFor ("WaveformWaveRangeStartEnd").withHeight ((float) (getHeight() - 3)));
-    g.setColour (juce::Colours::black);
+    g.setColour (markerColour);
     paintMarker (g, pixelOfFrame (startPoint), markerText ("WaveGraph_StartSample", "START"), true);
     paintMarker (g, pixelOfFrame (endPoint), markerText ("WaveGraph_EndSample", "END"), false);
 }
 
-// The start text sits left of its line unless it does not fit there; the
-// end text right of its line unless the line is within 10 pixels of the
-// right edge.
+// The start text sits left of its line and the end text right of it, each
+// on the other side when it would not fit inside the strip there.
 void WaveRangeComponent::paintMarker (juce::Graphics& g, int x, const juce::String& text, bool isStart) const
 {
     if (x < 0 || x >= getWidth())
@@ -80,7 +79,7 @@ void WaveRangeComponent::paintMarker (juce::Graphics& g, int x, const juce::Stri
 
     const int textWidth = g.getCurrentFont().getStringWidth (text);
     const int leftX = x - textGap - textWidth, rightX = x + textGap;
-    const bool onTheLeft = isStart ? leftX >= 0 : x + 2 * textGap > getWidth();
+    const bool onTheLeft = isStart ? leftX >= 0 : rightX + textWidth > getWidth();
     g.drawText (text, onTheLeft ? leftX : rightX, 0, textWidth, getHeight(), juce::Justification::centredLeft, false);
 }
 

@@ -21,6 +21,9 @@ public:
     static constexpr int grabPixels = 5;
     static constexpr int textGap = 5;
 
+    // Lines and texts, light on the dark strip.
+    static inline const juce::Colour markerColour { 0xffb4b4b4 };
+
     enum Marker { noMarker = 0, startMarker = 1, endMarker = 2 };
 
     // The frame a marker snaps to from a frame.

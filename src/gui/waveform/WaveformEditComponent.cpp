@@ -15,6 +15,7 @@
 namespace
 {
 constexpr double minimumBpm = 20.0, maximumBpm = 300.0, bpmStep = 0.1;
+const juce::Colour labelColour (0xffe4e4e4);
 
 juce::String rateText (const SampleData& sample)
 {
@@ -120,6 +121,8 @@ void WaveformEditComponent::setUpLabels()
     for (auto* label : { &fileNameLabel, &rateLabel })
     {
         label->setEditable (false, false, false);
+        // Light on the dark panel.
+        label->setColour (juce::Label::textColourId, labelColour);
         addAndMakeVisible (*label);
     }
 }

@@ -37,13 +37,20 @@ TEST (SampleDataFsConverter, DropsAndRepeatsFramesBetweenTheDevicesRates)
     auto sample = numbered (9, 48000.0);
     auto converter = converterWithFree (0);
 
+    // Eight real frames and the guard: frames 4 to 7 are kept as frame 4,
+    // and a silent guard follows.
     ASSERT_EQ (converter.convert (sample, 12000.0), SampleDataFsConverter::converted);
     EXPECT_EQ (sample.getSampleRate(), 12000.0);
-    EXPECT_EQ (framesOf (sample), (std::vector<float> { 0, 4 }));
+    EXPECT_EQ (framesOf (sample), (std::vector<float> { 0, 4, 0 }));
 
     ASSERT_EQ (converter.convert (sample, 48000.0), SampleDataFsConverter::converted);
     EXPECT_EQ (sample.getSampleRate(), 48000.0);
-    EXPECT_EQ (framesOf (sample), (std::vector<float> { 0, 0, 0, 0, 4, 4, 4, 4 }));
+    EXPECT_EQ (framesOf (sample), (std::vector<float> { 0, 0, 0, 0, 4, 4, 4, 4, 0, 0, 0, 0 }));
+
+    // Frames beyond a whole step are kept too: 9 real frames become 2.
+    auto odd = numbered (10, 48000.0);
+    ASSERT_EQ (converter.convert (odd, 6000.0), SampleDataFsConverter::converted);
+    EXPECT_EQ (framesOf (odd), (std::vector<float> { 0, 8, 0 }));
 }
 
 TEST (SampleDataFsConverter, ScalesThePointsAndKeepsThemApart)
@@ -72,20 +79,26 @@ TEST (SampleDataFsConverter, TheSameRateChangesNoAudioButSeparatesEqualPoints)
     EXPECT_EQ (sample.getParameter (SampleData::end), 1);
 }
 
-TEST (SampleDataFsConverter, RefusesWhatTheMemoryRuleForbids)
+TEST (SampleDataFsConverter, RefusesAResultThatWouldPutTheBankOverBudget)
 {
     TestSupport::ScopedBufferIds ids;
-    // 6 kHz to 48 kHz multiplies 2 MB (64 granules) by 8: 16 MB. The rule
-    // allows free + own 2 MB + a whole bank (15335424 bytes).
-    auto sample = numbered (1024 * 1024, 6000.0);
+    // 12 kHz to 48 kHz multiplies 2 MB (64 granules) by 4: 8 MB, which may
+    // take the free memory and the 2 MB that the sample uses now.
+    auto sample = numbered (1024 * 1024, 12000.0);
     const juce::int64 ownBytes = 2 * 1024 * 1024;
-    const juce::int64 needed = 8 * ownBytes;
-    const juce::int64 tightFree = needed - ownBytes - SampleDataFsConverter::bankSampleMemory;
+    const juce::int64 tightFree = 4 * ownBytes - ownBytes;
 
     EXPECT_EQ (converterWithFree (tightFree - 1).convert (sample, 48000.0), SampleDataFsConverter::notEnoughMemory);
-    EXPECT_EQ (sample.getSampleRate(), 6000.0);
+    EXPECT_EQ (sample.getSampleRate(), 12000.0);
     EXPECT_EQ (converterWithFree (tightFree).convert (sample, 48000.0), SampleDataFsConverter::converted);
-    EXPECT_EQ (sample.getNumFrames(), 8 * 1024 * 1024);
+    EXPECT_EQ (sample.getNumFrames(), 4 * 1024 * 1024);
+
+    // Filtered, the result has a frame more than the ratio gives: 16384
+    // frames at 44.1 kHz (one granule) become 17833 at 48 kHz (two).
+    auto cd = numbered (16384, 44100.0);
+    EXPECT_EQ (converterWithFree (0).convert (cd, 48000.0), SampleDataFsConverter::notEnoughMemory);
+    EXPECT_EQ (converterWithFree (32768).convert (cd, 48000.0), SampleDataFsConverter::converted);
+    EXPECT_EQ (cd.getNumFrames(), 17833);
 }
 
 TEST (SampleDataFsConverter, Converts44100HzAudioThroughThePipeline)

@@ -139,11 +139,11 @@ TEST (WaveOperations, ASelectionOutsideTheRealFramesIsRefusedAndChangesNothing)
     EXPECT_EQ (WaveOperations::truncate (sample, selection (5, 5)), "");
 }
 
-TEST (WaveTruncate, KeepsTheSelectionAndTheFrameAfterItsLength)
+TEST (WaveTruncate, KeepsTheSelectionAndASilentGuardFrame)
 {
     auto sample = numberedSample (7);
     WaveOperations::truncate (sample, selection (2, 3));
-    EXPECT_EQ (framesOf (sample), (std::vector<float> { 2, 3, 2 }));
+    EXPECT_EQ (framesOf (sample), (std::vector<float> { 2, 3, 0 }));
     EXPECT_EQ (sample.getParameter (SampleData::start), 0);
     EXPECT_EQ (sample.getParameter (SampleData::end), 1);
 }

@@ -109,8 +109,40 @@ TEST_F (ImportFixture, CutsTheFileAtTheFrameLimit)
     EXPECT_EQ (target.getAudio().getSample (0, 3), numbered (0, 3));
     EXPECT_EQ (target.getAudio().getSample (0, 4), 0.0f);
 
-    // The limit: (the target's memory + free memory + a bank's memory) / 4.
-    EXPECT_EQ (ThreadRunningSampleImporter::frameLimitFor (32768, 100000), (32768 + 100000 + 15335424) / 4);
+    // The limit leaves room for the guard frame in the memory available.
+    EXPECT_EQ (ThreadRunningSampleImporter::frameLimitFor (65536, 2, 48000.0), 65536 / 4 - 1);
+    EXPECT_EQ (ThreadRunningSampleImporter::frameLimitFor (65536, 1, 24000.0), 65536 / 2 - 1);
+}
+
+TEST_F (ImportFixture, AnImportTakesNoMoreThanTheFreeMemory)
+{
+    // Two blocks of 32 KiB free: 16384 stereo frames, the guard included,
+    // of a file of 20000.
+    constexpr juce::int64 free = 65536;
+    ASSERT_TRUE (writeWav (file ("long.wav"), 48000.0, 2, 20000, numbered));
+    SampleData target;
+    ASSERT_TRUE (runJob (target, file ("long.wav"), free)->hasSucceeded());
+    EXPECT_EQ (target.getNumFrames(), 16384);
+    EXPECT_EQ (target.getAudio().getSample (1, 16382), numbered (1, 16382));
+
+    // Converted to 48 kHz, as much as fits of a file at 44.1 kHz.
+    ASSERT_TRUE (writeWav (file ("cd.wav"), 44100.0, 2, 20000, constant (0.5f)));
+    SampleData converted;
+    ASSERT_TRUE (runJob (converted, file ("cd.wav"), free)->hasSucceeded());
+    EXPECT_LE (converted.getMemorySize(), free);
+    EXPECT_GT (converted.getNumFrames(), 16380);
+
+    // The slot's own memory counts as free, as it is replaced.
+    SampleData slot;
+    slot.resize (1, 16384, 48000.0, false);
+    ASSERT_TRUE (runJob (slot, file ("long.wav"), 32768)->hasSucceeded());
+    EXPECT_EQ (slot.getNumFrames(), 16384);
+
+    // Without a block free nothing is read.
+    SampleData none;
+    auto refused = runJob (none, file ("long.wav"), 0);
+    EXPECT_TRUE (refused->hasFailed());
+    EXPECT_EQ (refused->getStatusText(), "Error_NoFreeMemoryToLoadSample");
 }
 
 TEST_F (ImportFixture, AFileCutShortImportsWhatItHoldsNotTheLengthItsHeaderClaims)
@@ -193,7 +225,7 @@ TEST_F (ImportFixture, ConvertingWhileReadingGivesTheSameFramesAsConvertingTheLo
 
     SampleData loaded;
     ASSERT_TRUE (SampleImportExportManager::createImporterFor (file ("song.wav"))->importSample (loaded, 0));
-    ASSERT_EQ (SampleDataFsConverter ({}).convert (loaded, 48000.0), SampleDataFsConverter::converted);
+    ASSERT_EQ (SampleDataFsConverter ([] { return emptyBank(); }).convert (loaded, 48000.0), SampleDataFsConverter::converted);
 
     ASSERT_EQ (streamed.getNumFrames(), loaded.getNumFrames());
     for (int c = 0; c < 2; ++c)
@@ -518,11 +550,12 @@ TEST_F (ImportFixture, ReportsUnreadableFilesAndMissingImporters)
     EXPECT_EQ (none->getStatusText(), "");
 }
 
-TEST_F (ImportFixture, RefusesAConversionBeyondTheMemoryRule)
+TEST_F (ImportFixture, RefusesAConversionBeyondTheFreeMemory)
 {
-    ASSERT_TRUE (writeWav (file ("cd.wav"), 44100.0, 2, 44100, constant (0.5f)));
+    // At 1 Hz even the guard frame alone becomes 48001 frames at 48 kHz.
+    ASSERT_TRUE (writeWav (file ("slow.wav"), 1.0, 1, 10, constant (0.5f)));
     SampleData target;
-    auto job = runJob (target, file ("cd.wav"), -SampleDataFsConverter::bankSampleMemory);
+    auto job = runJob (target, file ("slow.wav"), 32768);
     EXPECT_TRUE (job->hasFailed());
     EXPECT_EQ (job->getStatusText(), "Error_NoFreeMemoryToFsConvert");
     EXPECT_EQ (target.getNumFrames(), 0);

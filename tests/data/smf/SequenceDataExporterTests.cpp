@@ -107,6 +107,17 @@ TEST (SequenceDataExporter, NotesGoToTheChannelsOfTheirParts)
     EXPECT_EQ (exported.smf, expected.bytes);
 }
 
+TEST (SequenceDataExporter, AKeyboardSampleByteThatNamesNoSampleIsProgramZero)
+{
+    for (int byte : { 0xFF, 36, 0xC0 })
+    {
+        auto exported = exportPattern (patternWith (1, 0, { 0xFF, 0x00, 0x00, 0x01 }, byte));
+        ASSERT_TRUE (exported.ok);
+        const Bytes programChange (exported.smf.begin() + 22 + 12 + 7, exported.smf.begin() + 22 + 12 + 7 + 4);
+        EXPECT_EQ (programChange, (Bytes { 0x00, 0xC1, 0x00, 0x00 })) << byte;
+    }
+}
+
 TEST (SequenceDataExporter, AnotherReaderSeesTheSameNotesAtTheSameTimes)
 {
     auto pattern = patternWith (4, 4, { 0xFF, 0x00, 0x00, 0x05,

@@ -219,6 +219,32 @@ TEST (SequenceDataImporter, OnlyThePatternChannelsAreTaken)
     EXPECT_EQ (shared.pattern.getBytes()[480], 0);
 }
 
+TEST (SequenceDataImporter, AProgramChangeIsTheKeyboardSampleOnlyWhenASampleHasItsNumber)
+{
+    const auto withProgram = [] (int program)
+    {
+        const auto smf = file (0, 96, { track ({ 0x00, 0xC1, program, 0x00, 0xFF, 0x2F, 0x00 }) });
+        SequenceData pattern;
+        pattern.setKeyboardSample (12);
+        SequenceDataImporter importer;
+        EXPECT_EQ (importer.importSmf (smf.data(), smf.size(), pattern, 0, 1), SequenceDataImporter::imported);
+        return (int) pattern.getBytes()[480];
+    };
+
+    EXPECT_EQ (withProgram (35), 35);
+    EXPECT_EQ (withProgram (0), 0);
+    EXPECT_EQ (withProgram (36), 12) << "no sample has the number: the pattern keeps its own";
+    EXPECT_EQ (withProgram (127), 12);
+
+    // Without a program change the pattern keeps its own as well.
+    SequenceData pattern;
+    pattern.setKeyboardSample (20);
+    const auto smf = file (0, 96, { track ({ 0x00, 0xFF, 0x2F, 0x00 }) });
+    SequenceDataImporter importer;
+    importer.importSmf (smf.data(), smf.size(), pattern, 0, 1);
+    EXPECT_EQ (pattern.getKeyboardSample(), 20);
+}
+
 TEST (SequenceDataImporter, RunningStatusSurvivesSystemExclusiveAndMetaEvents)
 {
     ByteBuilder events;

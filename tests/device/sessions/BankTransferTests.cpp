@@ -245,7 +245,7 @@ TEST_F (BankTransfers, WriteFailures)
     EXPECT_TRUE (access.takeIds().empty());
 }
 
-TEST_F (BankTransfers, UnpluggedDuringASampleTheWriteTimesOut)
+TEST_F (BankTransfers, UnpluggedDuringASampleTheWriteEndsWithTheDisconnectKey)
 {
     BankData bank;
     bank.getSample (2).resize (2, 20000, 48000.0, false);
@@ -256,7 +256,7 @@ TEST_F (BankTransfers, UnpluggedDuringASampleTheWriteTimesOut)
     };
 
     BankWrite session (bank, 0);
-    EXPECT_EQ (runSession (session), "Error_UsbTimeout");
+    EXPECT_EQ (runSession (session), "Error_UsbDeviceDisconnected");
 }
 
 TEST_F (EditBankTransfers_, TheCurrentBankReplacesTheEditedBankOnlyWhenItArrivedWhole)

@@ -46,7 +46,7 @@ TEST_F (EverySession, AForeignDeviceEndsEverySessionBeforeItsFirstMessage)
     }
 }
 
-TEST_F (EverySession, SilenceAndAVanishedDeviceEndInATimeout)
+TEST_F (EverySession, SilenceEndsInATimeoutAndAVanishedDeviceAtOnce)
 {
     for (auto& session : makeAll())
     {
@@ -57,7 +57,7 @@ TEST_F (EverySession, SilenceAndAVanishedDeviceEndInATimeout)
     // The device goes away as it starts to answer.
     setFaults ([] (auto& f) { f.unplugAfterBytes = 0; });
     auto sessions = makeAll();
-    EXPECT_EQ (runSession (*sessions.front(), 100), "Error_UsbTimeout");
+    EXPECT_EQ (runSession (*sessions.front(), 100), "Error_UsbDeviceDisconnected");
 }
 
 TEST_F (EverySession, EveryoneSucceedsWithAWillingDeviceAndEndsAtFullProgress)

@@ -106,8 +106,14 @@ TEST_F (MultiBankTransfers, AFailureInABankKeepsTheBanksStoredBeforeIt)
 
     EXPECT_EQ (storedName (2), "BANK2");
     EXPECT_EQ (storedName (3), BankData::defaultName);
-    EXPECT_EQ (countOf (takeMessages(), Id::globalDataRequest), 0u);
+    const auto messages = takeMessages();
+    EXPECT_EQ (countOf (messages, Id::globalDataRequest), 0u);
     EXPECT_EQ (finished5.arguments, (std::vector<int> { 0 }));
+
+    // Bank C kept the dump open for bank D, which failed before the device
+    // took it into dump mode: the transfer ends the dump itself.
+    EXPECT_EQ (leaveDumpOptions (messages), (std::vector<int> { 0, 0, 0, 1 }));
+    EXPECT_FALSE (device->isInDumpMode());
 }
 
 TEST_F (MultiBankTransfers, SelectedBanksBAndE)
@@ -126,18 +132,40 @@ TEST_F (MultiBankTransfers, SelectedBanksBAndE)
     EXPECT_EQ (session.getNumDone(), 2);
 }
 
-TEST_F (MultiBankTransfers, CancellingSelectedBanksDuringBankBKeepsItsOptionAndSkipsBankE)
+TEST_F (MultiBankTransfers, CancellingSelectedBanksDuringBankBEndsTheDumpAndSkipsBankE)
 {
-    SelectedBankReceive session (allData, banks ({ 1, 4 }));
-    runAndCancel (session, [] (int id) { return id == Id::sampleDataRequest; });
+    SelectedBankReceive receive (allData, banks ({ 1, 4 }));
+    runAndCancel (receive, [] (int id) { return id == Id::sampleDataRequest; });
+    deliverMessages();
+
+    EXPECT_EQ (receive.getErrorKey(), "");
+    auto messages = takeMessages();
+    EXPECT_EQ (bankRequests (messages), (std::vector<int> { 1 }));
+    EXPECT_EQ (leaveDumpOptions (messages), (std::vector<int> { 1 }));
+    EXPECT_FALSE (device->isInDumpMode());
+    EXPECT_EQ (storedName (1), BankData::defaultName) << "a cancelled bank is not stored";
+    EXPECT_EQ (finished6.arguments, (std::vector<int> { 0 }));
+
+    SelectedBankWrite write (allData, banks ({ 1, 4 }));
+    runAndCancel (write, [] (int id) { return id == Id::patternInfo; });
+    messages = takeMessages();
+    EXPECT_EQ (bankRequests (messages), (std::vector<int> { 1 }));
+    EXPECT_EQ (leaveDumpOptions (messages), (std::vector<int> { 1 }));
+    EXPECT_FALSE (device->isInDumpMode());
+}
+
+TEST_F (MultiBankTransfers, ACancelBetweenTwoBanksEndsTheDump)
+{
+    // The cancel reaches the session while bank A leaves the dump for bank B.
+    AllBankReceive session (allData);
+    runAndCancel (session, [] (int id) { return id == Id::leaveBankDump; });
     deliverMessages();
 
     EXPECT_EQ (session.getErrorKey(), "");
     const auto messages = takeMessages();
-    EXPECT_EQ (bankRequests (messages), (std::vector<int> { 1 }));
-    EXPECT_EQ (leaveDumpOptions (messages), (std::vector<int> { 0 }));
-    EXPECT_EQ (storedName (1), BankData::defaultName) << "a cancelled bank is not stored";
-    EXPECT_EQ (finished6.arguments, (std::vector<int> { 0 }));
+    EXPECT_EQ (bankRequests (messages), (std::vector<int> { 0 }));
+    EXPECT_EQ (leaveDumpOptions (messages), (std::vector<int> { 0, 1 }));
+    EXPECT_FALSE (device->isInDumpMode());
 }
 
 TEST_F (MultiBankTransfers, WritingAllBanksRestoresTheDevice)

@@ -193,7 +193,26 @@ TEST_F (SampleTransfers, AHeaderThatNoBankCouldHoldIsRefused)
     }
 }
 
-TEST_F (SampleTransfers, UnpluggingDuringTheAudioEndsInATimeout)
+TEST_F (SampleTransfers, ASampleLargerThanTheMemoryGivenIsRefusedBeforeItsAudio)
+{
+    changeBank ([] (auto& bank)
+    {
+        const auto header = monoHeader (32768 + 2);
+        std::copy (header.begin(), header.end(), bank.samples[1].header.begin());
+        bank.samples[1].pcm.setSize (32768 + 2, true);
+    });
+    access.takeWire();
+
+    SampleReceive refused (1, 32768);
+    EXPECT_EQ (runSession (refused), "Error_NoFreeMemoryToReceiveSample");
+    EXPECT_EQ (access.takeIds(), (std::vector<int> { Id::deviceInquiryRequest, Id::sampleHeaderRequest }));
+
+    SampleReceive taken (1, 2 * 32768);
+    EXPECT_EQ (runSession (taken), "");
+    EXPECT_EQ (taken.getReceivedSample().getNumFrames(), 32768 / 2 + 1);
+}
+
+TEST_F (SampleTransfers, UnpluggingDuringTheAudioEndsAtOnceWithTheDisconnectKey)
 {
     changeBank ([] (auto& bank)
     {
@@ -209,8 +228,9 @@ TEST_F (SampleTransfers, UnpluggingDuringTheAudioEndsInATimeout)
 
     SampleData target;
     SampleReceiveInternal session (target, 2);
-    EXPECT_EQ (runSession (session), "Error_UsbTimeout");
+    EXPECT_EQ (runSession (session, 5000), "Error_UsbDeviceDisconnected");
     EXPECT_EQ (target.getNumFrames(), 0) << "the reset target stays empty";
+    EXPECT_FALSE (access.isOpen()) << "the port of a device that is gone is closed";
 }
 
 //==============================================================================

@@ -85,7 +85,7 @@ TEST_F (SequenceTransfers, ReceiveFailuresCarryTheirKeys)
         if (id == Id::patternDataRequest)
             setFaults ([] (auto& f) { f.unplugAfterBytes = 64 + 3; });
     };
-    EXPECT_EQ (receive(), "Error_UsbTimeout");
+    EXPECT_EQ (receive(), "Error_UsbDeviceDisconnected");
 }
 
 //==============================================================================

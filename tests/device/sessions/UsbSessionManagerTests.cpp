@@ -268,12 +268,10 @@ TEST_F (ManagerFixture, OpeningThePortThrowsTheReason)
 
 TEST_F (ManagerFixture, ParameterChangesGoOnlyWhileNoSessionRuns)
 {
+    EXPECT_FALSE (manager->isPortOpen());
     manager->sendParameterChange (16, 25, 3);
-    EXPECT_EQ (parameterChangesSeen(), 0) << "the port is not open yet";
-
-    ASSERT_TRUE (manager->openPort());
-    manager->sendParameterChange (16, 25, 3);
-    EXPECT_EQ (parameterChangesSeen(), 1);
+    EXPECT_EQ (parameterChangesSeen(), 1) << "the change takes the port";
+    EXPECT_TRUE (manager->isPortOpen());
     EXPECT_EQ (device->getBank (0).samples[0].parameters[24], 3);
 
     auto* running = start (std::make_unique<RepeatedSampleFetch>());
@@ -297,23 +295,22 @@ TEST_F (ManagerFixture, ParameterChangesGoOnlyWhileNoSessionRuns)
     EXPECT_EQ (device->getBank (0).samples[0].parameters[24], 6);
 }
 
-TEST_F (ManagerFixture, OpeningClosingAndReopeningThePortAreAnnounced)
+TEST_F (ManagerFixture, ComingAndGoingIsAnnouncedAndAnArrivingDeviceIsLeftFree)
 {
     ASSERT_TRUE (manager->openPort());
-    ASSERT_TRUE (manager->isPortOpen());
-    ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return broadcasts.arguments.size() == 1; }));
-    EXPECT_TRUE (manager->openPort()) << "already open: no second announcement";
+    EXPECT_TRUE (manager->isDeviceConnected());
 
     VirtualUsbBus::getInstance().unplug (*device);
-    ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return broadcasts.arguments.size() >= 2; }));
+    ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return broadcasts.arguments.size() >= 1; }));
     EXPECT_FALSE (manager->isPortOpen());
     EXPECT_FALSE (manager->getAccess()->isOpen());
+    EXPECT_FALSE (manager->isDeviceConnected());
 
     VirtualUsbBus::getInstance().plug (device);
-    ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return broadcasts.arguments.size() >= 3; }));
-    EXPECT_EQ (broadcasts.arguments, (std::vector<int> { 1, 0, 1 }));
-    EXPECT_TRUE (manager->isPortOpen());
-    EXPECT_TRUE (manager->isDeviceConnected());
+    ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return broadcasts.arguments.size() >= 2; }));
+    EXPECT_EQ (broadcasts.arguments, (std::vector<int> { 0, 1 }));
+    EXPECT_FALSE (manager->isPortOpen()) << "the device's ports stay free for other programs";
+    EXPECT_TRUE (manager->isDeviceConnected()) << "the indicator follows the device";
 }
 
 TEST_F (ManagerFixture, UnpluggingDuringATransferEndsInATimeout)

@@ -2,7 +2,11 @@
 
 #include "app/Exception.h"
 #include "data/SequenceData.h"
+#include "device/protocol/DeviceMessages.h"
+#include "device/sessions/DeviceConnection.h"
+#include "device/transport/DirectUsbAccess.h"
 #include "device/virtual/VirtualPlovaraState.h"
+#include "device/virtual/VirtualUsbBus.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +145,32 @@ TEST_F (VirtualPlovaraStateTest, ADamagedOrMissingFileLeavesTheDeviceAsItWas)
 
     EXPECT_EQ (keyOfLoadFailure (device, folders.temp.folder.getChildFile ("none.plvr_all")), "Error_FileFailedToOpen");
     expectSameImages (untouched, device);
+}
+
+TEST_F (VirtualPlovaraStateTest, AConnectionWritesTheStateFileAfterEveryWriteTheDeviceTook)
+{
+    auto device = std::make_shared<VirtualPlovara>();
+    DeviceConnection connection ({ UsbSessionManager::virtualPort, {}, device, stateFile, false });
+    DirectUsbAccess access (std::make_unique<VirtualUsbDriver>());
+    ASSERT_EQ (access.open(), UsbAccess::opened);
+
+    // Asking changes nothing, and nothing is written.
+    access.expectReplies ({ SysExCommand::globalData }, nullptr);
+    ASSERT_TRUE (access.send (DeviceMessages::request (SysExCommand::globalDataRequest, 0), 0, nullptr));
+    ASSERT_NE (access.waitForMessage(), nullptr);
+    EXPECT_FALSE (dispatchUntil ([&] { return stateFile.existsAsFile(); }, 200));
+
+    // The state file holds a write as soon as the device took it, while
+    // the connection still lives.
+    auto image = VirtualPlovara::makeDefaultGlobalData();
+    image[15] = 0x5a;
+    access.expectReplies ({ SysExCommand::writeAccepted }, nullptr);
+    ASSERT_TRUE (access.send (DeviceMessages::globalData (image, 0), 0, nullptr));
+    ASSERT_NE (access.waitForMessage(), nullptr);
+    access.close();
+
+    ASSERT_TRUE (dispatchUntil ([&] { return stateFile.existsAsFile(); }));
+    VirtualPlovara reloaded;
+    VirtualPlovaraState::loadFromFile (reloaded, stateFile);
+    EXPECT_EQ (reloaded.getGlobalData()[15], 0x5a);
 }

@@ -72,6 +72,7 @@ TEST_F (BankMemoryWindowTest, ShowsFourTabsAndEachButtonStartsItsCommand)
     const Case cases[] = {
         { 0, "Backup",  { 16, 24, 112, 24 },  CommandIds::bankMemoryBackup },
         { 1, "Restore", { 16, 24, 112, 24 },  CommandIds::bankMemoryRestore },
+        { 1, "Show differences", { 136, 24, 144, 24 }, CommandIds::bankMemoryShowDifferences },
         { 2, "Receive", { 16, 216, 104, 24 }, CommandIds::bankMemoryReceiveBank },
         { 3, "Write",   { 320, 280, 96, 24 }, CommandIds::bankMemoryWriteBank },
     };

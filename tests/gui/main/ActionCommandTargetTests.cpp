@@ -17,9 +17,9 @@ struct ActionCommandTargetTest : ::testing::Test
 };
 }
 
-TEST_F (ActionCommandTargetTest, RegistersSixtySixCommandsAsTheActionManagerDescribesThem)
+TEST_F (ActionCommandTargetTest, RegistersEveryCommandAsTheActionManagerDescribesIt)
 {
-    EXPECT_EQ (bench.commandManager.getNumCommands(), 66);
+    EXPECT_EQ (bench.commandManager.getNumCommands(), CommandIds::last);
 
     const auto info = bench.infoFor (CommandIds::exportSampleAiff);
     EXPECT_EQ (info.shortName, "Export Sample in AIFF Format...");
@@ -31,11 +31,12 @@ TEST_F (ActionCommandTargetTest, RegistersSixtySixCommandsAsTheActionManagerDesc
     EXPECT_EQ (bench.infoFor (CommandIds::newBank).flags & juce::ApplicationCommandInfo::isDisabled, 0);
 
     // Ids outside the table are not described and not performed.
-    juce::ApplicationCommandInfo outside (67);
-    bench.target.getCommandInfo (67, outside);
+    const int beyond = CommandIds::last + 1;
+    juce::ApplicationCommandInfo outside (beyond);
+    bench.target.getCommandInfo (beyond, outside);
     EXPECT_TRUE (outside.shortName.isEmpty());
     EXPECT_FALSE (bench.target.perform (juce::ApplicationCommandTarget::InvocationInfo (0)));
-    EXPECT_FALSE (bench.target.perform (juce::ApplicationCommandTarget::InvocationInfo (67)));
+    EXPECT_FALSE (bench.target.perform (juce::ApplicationCommandTarget::InvocationInfo (beyond)));
 }
 
 TEST_F (ActionCommandTargetTest, InstallsTheDefaultKeys)

@@ -1,16 +1,19 @@
 #include "TestSupport.h"
 
-#include "gui/dialogs/UsbSessionDialog.h"
-#include "gui/main/GuiController.h"
-#include "gui/main/Host.h"
 #include "app/MessageEngine.h"
 #include "app/UserFolders.h"
 #include "commands/CommandIds.h"
-#include "gui/main/MenuBarManager.h"
 #include "data/AudioBuffer.h"
 #include "data/BankData.h"
 #include "data/DataCenter.h"
+#include "device/sessions/UsbSessionManager.h"
+#include "gui/dialogs/UsbSessionDialog.h"
+#include "gui/main/GuiController.h"
+#include "gui/main/Host.h"
 #include "gui/main/MainWindow.h"
+#include "gui/main/MenuBarManager.h"
+#include "history/ParameterActions.h"
+#include "history/TransactionNames.h"
 #include "prefs/PreferencesData.h"
 #include "resources/CZQVResource.h"
 #include "resources/MessageBoxes.h"
@@ -115,7 +118,7 @@ TEST_F (HostTest, RegistersTheCommandsWithTheirKeysAndMenus)
     auto* commands = host->getCommandManager();
 
     EXPECT_NE (commands->getCommandForID (CommandIds::quit), nullptr);
-    EXPECT_EQ (commands->getNumCommands(), 66);
+    EXPECT_EQ (commands->getNumCommands(), CommandIds::last);
     EXPECT_TRUE (commands->getKeyMappings()->containsMapping (CommandIds::undo,
                                                                juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
     ASSERT_NE (host->getMenuBarManager(), nullptr);
@@ -143,6 +146,30 @@ TEST_F (HostTest, ASessionCommandKeepsTheProgramBusyUntilTheSessionEnds)
 
     ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return ! gui->isBusy(); }));
     EXPECT_EQ (gui->getSessionDialog(), nullptr);
+    EXPECT_TRUE (boxes.getShown().empty()) << boxes.getShown().front().key;
+    Host::releaseInstance();
+}
+
+// The whole effect that an undone type change sends goes where a knob's
+// change would: without a device it is left out without a word.
+TEST_F (HostTest, UndoingAnEffectTypeChangeWithoutADeviceSaysNothing)
+{
+    auto* host = Host::getInstance();
+    ScriptedMessageBoxes boxes;
+    const ScopedMessageBoxes scripted (boxes);
+    ASSERT_TRUE (host->createMainWindow());
+    ASSERT_FALSE (host->getSessionManager()->isPortOpen());
+
+    auto* history = host->getUndoManager();
+    history->beginNewTransaction (TransactionNames::editEffectParameter);
+    ASSERT_TRUE (history->perform (new EditEffectParameterAction (EditEffectParameterAction::effectType, 0, 5)));
+    ASSERT_TRUE (history->undo());
+
+    // A command invoked by undo runs after the current event.
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+    ASSERT_TRUE (TestSupport::dispatchUntil ([&delivered] { return delivered; }));
+    EXPECT_FALSE (host->getGuiController()->isBusy());
     EXPECT_TRUE (boxes.getShown().empty()) << boxes.getShown().front().key;
     Host::releaseInstance();
 }

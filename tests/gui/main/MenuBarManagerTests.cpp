@@ -41,27 +41,28 @@ TEST_F (MenuBarManagerTest, NamesTheFourMenus)
     EXPECT_EQ (menus.getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Communication", "Help" }));
     EXPECT_EQ (itemsOf (MenuBarManager::helpMenu), std::vector<int> ({ about }));
     EXPECT_EQ (itemsOf (MenuBarManager::communicationMenu),
-               std::vector<int> ({ receiveCurrentBank, transmitCurrentBank, separator, receiveEditTarget, transmitEditTarget }));
+               std::vector<int> ({ receiveCurrentBank, transmitCurrentBank, compareWithDevice, separator, receiveEditTarget,
+                                   transmitEditTarget }));
 }
 
 TEST_F (MenuBarManagerTest, FileMenuOffersTheFilesOfThePage)
 {
     bench.gui.page = 1;
     EXPECT_EQ (itemsOf (MenuBarManager::fileMenu),
-               std::vector<int> ({ newBank, openBank, saveBank, saveBankAs, separator,
+               std::vector<int> ({ newBank, openBank, saveBank, saveBankAs, compareWithFile, separator, importBankFolder, exportBankFolder, separator,
                                    openSample, saveSample, exportSampleWav, exportSampleAiff, separator,
                                    refreshFileBrowser, separator, showBankMemory, separator, quit }));
 
     bench.gui.page = 3;
     EXPECT_EQ (itemsOf (MenuBarManager::fileMenu),
-               std::vector<int> ({ newBank, openBank, saveBank, saveBankAs, separator,
+               std::vector<int> ({ newBank, openBank, saveBank, saveBankAs, compareWithFile, separator, importBankFolder, exportBankFolder, separator,
                                    openPatternSet, savePatternSet, importSmf, exportSmf, separator,
                                    refreshFileBrowser, separator, showBankMemory, separator, quit }));
 
     // Two separators in a row show as one.
     bench.gui.page = 2;
     EXPECT_EQ (itemsOf (MenuBarManager::fileMenu),
-               std::vector<int> ({ newBank, openBank, saveBank, saveBankAs, separator,
+               std::vector<int> ({ newBank, openBank, saveBank, saveBankAs, compareWithFile, separator, importBankFolder, exportBankFolder, separator,
                                    refreshFileBrowser, separator, showBankMemory, separator, quit }));
 }
 
@@ -69,12 +70,12 @@ TEST_F (MenuBarManagerTest, EditMenuOffersTheSelectionCommandsOnTheSamplePage)
 {
     bench.gui.page = 1;
     EXPECT_EQ (itemsOf (MenuBarManager::editMenu),
-               std::vector<int> ({ undo, redo, separator, cut, copy, paste, clear, separator,
+               std::vector<int> ({ undo, redo, separator, cut, copy, paste, clear, separator, importKit, separator,
                                    selectAll, pointsToSelection, separator, selectionToPoints, separator, preferences }));
 
     bench.gui.page = 3;
     EXPECT_EQ (itemsOf (MenuBarManager::editMenu),
-               std::vector<int> ({ undo, redo, separator, cut, copy, paste, clear, separator, preferences }));
+               std::vector<int> ({ undo, redo, separator, cut, copy, paste, clear, separator, importKit, separator, preferences }));
 }
 
 TEST_F (MenuBarManagerTest, ItemsFollowTheCommandsNamesAndEnabling)

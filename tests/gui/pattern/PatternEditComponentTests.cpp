@@ -182,9 +182,15 @@ TEST_F (PatternEditComponentTest, ALengthIsWrittenBigEndianAndAShortBlockShowsNo
 
 TEST_F (PatternEditComponentTest, RefreshingShowsTheDataAndRecordsNothing)
 {
+    auto channelShown = [this] (const char* labelName) { return dynamic_cast<juce::Label*> (findNamed (page, labelName))->getText(); };
+    refreshViews();
+    EXPECT_EQ (channelShown ("global midi channel"), "1") << "the default global data";
+    EXPECT_EQ (channelShown ("keyboard midi channel"), "2");
+
     pattern (5).setName ("GROOVE");
     pattern (5).setKeyboardSample (9);
-    window.bench.dataCenter->getGlobalData().setImage ("\x00\x00\x00\x00\x00\x2A\x1F", 7);
+    // Channels 4 and 16 in the low bits of bytes 1 and 2; the trims in byte 5.
+    window.bench.dataCenter->getGlobalData().setImage ("\x46\x23\x1F\x11\x00\x1A\x00", 7);
     window.bench.currentPattern = 5;
     refreshViews();
     refreshViews();
@@ -192,8 +198,8 @@ TEST_F (PatternEditComponentTest, RefreshingShowsTheDataAndRecordsNothing)
     EXPECT_FALSE (history().canUndo());
     EXPECT_EQ (list().getSelectedRow(), 5);
     EXPECT_EQ (cellBox (PatternEditComponent::sampleColumn, 5).getSelectedItemIndex(), 9);
-    EXPECT_EQ (dynamic_cast<juce::Label*> (findNamed (page, "global midi channel"))->getText(), "11");
-    EXPECT_EQ (dynamic_cast<juce::Label*> (findNamed (page, "keyboard midi channel"))->getText(), "16");
+    EXPECT_EQ (channelShown ("global midi channel"), "4");
+    EXPECT_EQ (channelShown ("keyboard midi channel"), "16");
     auto* name = dynamic_cast<juce::Label*> (findNamed (*list().getCellComponent (PatternEditComponent::nameColumn, 5),
                                                         "SequenceNameEditor"));
     EXPECT_EQ (name->getText(), "GROOVE");

@@ -164,6 +164,11 @@ TEST (CommonPreferences, StoresEachChoiceAndShowsStoredValues)
     click (warning);
     EXPECT_EQ (preferences.getFlag (PreferencesData::warningBeforeWriting), ! before);
 
+    auto& verify = boxNamed (page, "VerifyAfterWriting");
+    EXPECT_EQ (verify.getText(), "Restore and bank writes");
+    verify.setSelectedItemIndex (2, juce::sendNotificationSync);
+    EXPECT_EQ (preferences.getNumber (PreferencesData::verifyAfterWriting), PreferencesData::verifyEveryWrite);
+
     preferences.setNumber (PreferencesData::knobMode, 0);
     MessageEngine::broadcast (MessageIds::preferencesChanged);
     deliverPosted();

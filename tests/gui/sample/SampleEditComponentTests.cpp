@@ -308,6 +308,31 @@ TEST_F (SampleEditComponentTest, AWaveFromTheBrowserDroppedOnAKeyGoesIntoThatSlo
     EXPECT_FALSE (page->isInterestedInFileDrag ({ global.getFullPathName() }));
 }
 
+TEST_F (SampleEditComponentTest, AFolderDroppedOnAKeyIsImportedAsAKitFromThatKey)
+{
+    const auto kit = bench.folders.temp.folder.getChildFile ("drums");
+    kit.createDirectory();
+    for (auto name : { "tom 1.wav", "tom 2.wav" })
+        ASSERT_TRUE (AudioTestFiles::writeWav (kit.getChildFile (name), 48000.0, 1, 480, AudioTestFiles::constant (0.25f)));
+
+    // From the browser onto the key of slot 5.
+    juce::Component browserItem;
+    browserItem.getProperties().set (BrowserDrag::fullPathProperty, kit.getFullPathName());
+    keyboard().itemDropped ({ BrowserDrag::description, &browserItem,
+                              keyboard().getRectangleForKey (65).getCentre().toInt() });
+    DialogTestSupport::deliverPosted();
+    EXPECT_EQ (bench.sample (5).getName(), "TOM 1");
+    EXPECT_EQ (bench.sample (6).getName(), "TOM 2");
+
+    // From the desktop onto the key of slot 10: the names stay unique in the bank.
+    EXPECT_TRUE (page->isInterestedInFileDrag ({ kit.getFullPathName() }));
+    const auto onKey = page->getLocalPoint (&keyboard(), keyboard().getRectangleForKey (70).getCentre().toInt());
+    page->filesDropped ({ kit.getFullPathName() }, onKey.x, onKey.y);
+    DialogTestSupport::deliverPosted();
+    EXPECT_EQ (bench.sample (10).getName(), "TOM 1-2");
+    EXPECT_EQ (bench.history.getUndoDescription(), "ImportKit");
+}
+
 TEST_F (SampleEditComponentTest, CutCopyPasteAndClearWorkOnTheSelectedSampleWhileTheGuiIsFree)
 {
     juce::ApplicationCommandInfo info (CommandIds::cut);

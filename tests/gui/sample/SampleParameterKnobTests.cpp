@@ -46,7 +46,7 @@ TEST (SampleParameterKnob, TypedTextBecomesAValueAndShowsInTheKnobsWords)
         { pan,   "R70",    127, "R63" },
         { pan,   "abc",    64,  "CNT" },
         { pan,   "-3",     61,  "L3" },
-        { pan,   "",       0,   "L63" },
+        { pan,   "",       64,  "CNT" },
         { tune,  "150",    126, "99" },
         { tune,  "-1000",  0,   "-99" },
         { tune,  "0",      62,  "0" },

@@ -81,6 +81,15 @@ TEST_F (EditorTest, TheRateShowsUpToNineDigitsInKilohertz)
         EXPECT_EQ (rate.getText(), text);
     }
 
+    // Light on the dark panel: no dark text pixel.
+    rate.setColour (juce::Label::backgroundColourId, juce::Colour (0xff363636));
+    const auto image = WidgetTestSupport::render (rate);
+    float brightest = 0.0f;
+    for (int x = 0; x < image.getWidth(); ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+            brightest = juce::jmax (brightest, image.getPixelAt (x, y).getBrightness());
+    EXPECT_GT (brightest, 0.8f);
+
     bench.sample (0).resize (1, 1, 48000.0, false);
     editor->refresh();
     EXPECT_EQ (rate.getText(), "");
