@@ -3,6 +3,7 @@ BUILD_DIR      ?= build
 SANITIZE_DIR   ?= build-sanitize
 TSAN_DIR       ?= build-tsan
 FUZZ_DIR       ?= build-fuzz
+WINDOWS_DIR    ?= build-windows
 FUZZ_SECONDS   ?= 600
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_TARGETS   ?=
@@ -21,6 +22,7 @@ FUZZ_CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_COMPILER=clang -D
                     -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only -DNDEBUG" -DPLOVARA_FUZZ=ON
 
 .PHONY: deps configure build run demo package screenshots test test-sanitize test-tsan fuzz-build fuzz fuzz-smoke fuzz-seeds bench soak soak-usb clean
+.PHONY: deps-windows windows test-windows windows-package windows-smoke
 
 deps:
 	@scripts/install-deps
@@ -119,5 +121,46 @@ soak-usb: configure
 	$(BUILD_DIR)/tools/soak/plovara_soak $(BUILD_DIR)/plovara-cli $(BUILD_DIR)/soak-usb $(SOAK_ROUNDS) \
 	  --usb $(BUILD_DIR)/tests/plovara_usb_bus
 
+# The Windows programs, cross-built with MinGW-w64 into $(WINDOWS_DIR):
+# plovara-editor.exe and plovara-cli.exe stand alone (no DLLs beside them).
+# The libraries the framework links are cross-built once into a cache
+# outside the checkout (see scripts/install-deps-windows).
+WINDOWS_CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+                       -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
+
+deps-windows:
+	@scripts/install-deps-windows
+
+$(WINDOWS_DIR)/build.ninja: | deps-windows
+	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/WindowsToolchain.cmake \
+	  -DPLOVARA_WINDOWS_DEPS="$$(scripts/install-deps-windows --print-prefix)" \
+	  -DJUCE_DIR="$$(dirname "$$(dpkg -L juce-modules-source | grep -m1 '/JUCEConfig.cmake$$')")"
+
+windows: deps-windows $(WINDOWS_DIR)/build.ninja
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target plovara-editor plovara-cli
+
+# The core tests, run under Wine (tools/wine-run) through ctest. They need
+# the tool, not the editor (make windows builds both).
+test-windows: deps-windows $(WINDOWS_DIR)/build.ninja
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target plovara_core_tests plovara-cli
+	tools/wine-run --start
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS); status=$$?; tools/wine-run --stop; exit $$status
+
+# The Windows installer (NSIS): $(WINDOWS_DIR)/plovara-editor-VERSION-setup.exe
+# installs both programs, Start-menu entries and an uninstaller.
+windows-package: windows
+	mkdir -p $(WINDOWS_DIR)/package
+	x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/package/plovara-editor.exe $(WINDOWS_DIR)/plovara-editor.exe
+	x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/package/plovara-cli.exe $(WINDOWS_DIR)/plovara-cli.exe
+	makensis -V2 -DVERSION=$$(cat VERSION) -DPROGRAMS=$(abspath $(WINDOWS_DIR))/package \
+	  -DICON=$(abspath $(WINDOWS_DIR))/plovara-editor.ico \
+	  -DOUTFILE=$(abspath $(WINDOWS_DIR))/plovara-editor-$$(cat VERSION)-setup.exe packaging/windows/plovara-editor.nsi
+
+# The Windows editor under Wine on a virtual display, on its demo device:
+# the window comes up, Receive Current Bank shows the bank HOUSE, the
+# program quits cleanly; its picture goes to docs/screenshots/windows.
+windows-smoke: windows
+	tools/windows-smoke $(WINDOWS_DIR)/plovara-editor.exe docs/screenshots/windows
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

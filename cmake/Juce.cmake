@@ -8,8 +8,9 @@
 # stops the configuration. Both share one set of module settings.
 find_package(JUCE CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
+# In the order a static link needs them (Windows links them statically).
 pkg_check_modules(JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
-  libpng libjpeg flac vorbis vorbisfile vorbisenc ogg zlib)
+  libpng libjpeg flac vorbisfile vorbisenc vorbis ogg zlib)
 
 set(PLOVARA_JUCE_CORE_MODULES
   juce_core juce_events juce_data_structures juce_audio_basics
@@ -29,11 +30,16 @@ target_compile_definitions(plovara_juce_config
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=1
-    JUCE_ALSA=1
-    JUCE_JACK=1
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_PLUGINHOST_VST3=0
     JUCE_PLUGINHOST_LADSPA=0)
+if(WIN32)
+  # The audio devices of Windows; the FLAC library is linked statically.
+  target_compile_definitions(plovara_juce_config INTERFACE
+    JUCE_WASAPI=1 JUCE_DIRECTSOUND=1 JUCE_ASIO=0 FLAC__NO_DLL)
+else()
+  target_compile_definitions(plovara_juce_config INTERFACE JUCE_ALSA=1 JUCE_JACK=1)
+endif()
 
 # plovara_add_juce_library(TARGET MODULES ... [BASE library])
 # Compiles the sources of the modules, and of no others, into TARGET. The

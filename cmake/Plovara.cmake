@@ -3,11 +3,25 @@
 
 set(PLOVARA_WARNINGS -Wall -Wextra)
 
-# plovara_sources(VARIABLE ROOT folder...): every .cpp below the folders of ROOT.
+# Files of one platform are told by their names: the Windows layers
+# (...Windows.cpp, ...WindowsTests.cpp) are built for Windows alone; the
+# POSIX layers (...Posix...), the libusb driver and the JACK test server
+# with their tests everywhere else. Tests of a mixed file that need what
+# Windows lacks (file size limits, signals, file modes) stand inside
+# "#ifndef _WIN32".
+if(WIN32)
+  set(PLOVARA_OTHER_PLATFORM_FILES "/[^/]*(Posix|LibUsb|BulkInReader|Jack)[^/]*\\.cpp$")
+else()
+  set(PLOVARA_OTHER_PLATFORM_FILES "/[^/]*Windows[^/]*\\.cpp$")
+endif()
+
+# plovara_sources(VARIABLE ROOT folder...): every .cpp below the folders of
+# ROOT that is built for this platform.
 function(plovara_sources variable root)
   set(patterns ${ARGN})
   list(TRANSFORM patterns REPLACE "(.+)" "${root}/\\1/*.cpp")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  list(FILTER sources EXCLUDE REGEX "${PLOVARA_OTHER_PLATFORM_FILES}")
   set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
@@ -69,9 +83,12 @@ target_link_libraries(plovara_resources PUBLIC plovara_resource_files)
 # cheapest vectorizer model at -O2 leaves such loops scalar.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/data/SamplePcmCodec.cpp TARGET_DIRECTORY plovara_data PROPERTIES
   COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-fvect-cost-model=dynamic>)
-# Real Plovara hardware is reached through libusb.
-pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
-target_link_libraries(plovara_device PRIVATE PkgConfig::LIBUSB)
+# Real Plovara hardware is reached through libusb, on Windows through the
+# device's own driver.
+if(NOT WIN32)
+  pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
+  target_link_libraries(plovara_device PRIVATE PkgConfig::LIBUSB)
+endif()
 # The library's index lives in an SQLite database; its audio fingerprints
 # are 128-bit xxHash digests.
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
@@ -95,12 +112,32 @@ plovara_sources(PLOVARA_GUI_SOURCES ${CMAKE_SOURCE_DIR}/src gui)
 
 plovara_sources(PLOVARA_CLI_SOURCES ${CMAKE_SOURCE_DIR}/src cli)
 
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_library(plovara_gui STATIC ${PLOVARA_GUI_SOURCES})
-target_link_libraries(plovara_gui PUBLIC plovara_core plovara_juce_gui PRIVATE PkgConfig::X11)
+target_link_libraries(plovara_gui PUBLIC plovara_core plovara_juce_gui)
 target_compile_options(plovara_gui PRIVATE ${PLOVARA_WARNINGS})
+if(NOT WIN32)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  target_link_libraries(plovara_gui PRIVATE PkgConfig::X11)
+endif()
 
-add_executable(plovara-editor ${CMAKE_SOURCE_DIR}/src/editor/EditorMain.cpp)
+# On Windows the editor is a program of the graphical subsystem (no console
+# window), with its icon made from the PNG icons of packaging/.
+if(WIN32)
+  set(PLOVARA_ICON_PNGS)
+  foreach(size 16 24 32 48 64 128 256)
+    list(APPEND PLOVARA_ICON_PNGS ${CMAKE_SOURCE_DIR}/packaging/icons/${size}x${size}/plovara-editor.png)
+  endforeach()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/plovara-editor.ico
+    COMMAND convert ${PLOVARA_ICON_PNGS} ${CMAKE_BINARY_DIR}/plovara-editor.ico
+    DEPENDS ${PLOVARA_ICON_PNGS}
+    COMMENT "Making the editor's icon")
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/plovara-editor.rc ${CMAKE_BINARY_DIR}/plovara-editor.rc COPYONLY)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/plovara-editor.rc PROPERTIES
+    OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/plovara-editor.ico)
+  add_executable(plovara-editor WIN32 ${CMAKE_SOURCE_DIR}/src/editor/EditorMain.cpp ${CMAKE_BINARY_DIR}/plovara-editor.rc)
+else()
+  add_executable(plovara-editor ${CMAKE_SOURCE_DIR}/src/editor/EditorMain.cpp)
+endif()
 target_link_libraries(plovara-editor PRIVATE plovara_gui)
 target_compile_options(plovara-editor PRIVATE ${PLOVARA_WARNINGS})
 

@@ -8,11 +8,14 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
+#ifndef _WIN32
+ #include <sys/resource.h>
+#endif
 
 namespace TestSupport
 {
@@ -89,8 +92,34 @@ namespace TestSupport
         ~TemporaryFolder() { folder.deleteRecursively(); }
     };
 
+    // An environment variable of this process, and of the programs it
+    // starts, for as long as this lives; then it is removed.
+    struct ScopedEnvironmentVariable
+    {
+        ScopedEnvironmentVariable (const char* variableName, const char* value) : name (variableName)
+        {
+           #ifdef _WIN32
+            _putenv_s (name, value);
+           #else
+            setenv (name, value, 1);
+           #endif
+        }
+
+        ~ScopedEnvironmentVariable()
+        {
+           #ifdef _WIN32
+            _putenv_s (name, "");
+           #else
+            unsetenv (name);
+           #endif
+        }
+
+        const char* const name;
+    };
+
+   #ifndef _WIN32
     // While it lives, writes past the given size of any file fail, as they
-    // would on a full disk.
+    // would on a full disk. Windows has no such limit.
     struct FileSizeLimit
     {
         explicit FileSizeLimit (rlim_t bytes)
@@ -109,6 +138,7 @@ namespace TestSupport
 
         rlimit previous {};
     };
+   #endif
 
     // Points the settings folder and the bank swap files of everything the
     // test makes (the Host above all) into a folder of the test.

@@ -1,5 +1,10 @@
 #include "app/CommandLine.h"
 
+#ifdef _WIN32
+ #include <windows.h>
+ #include <shellapi.h>
+#endif
+
 namespace CommandLine
 {
 bool takesValue (const juce::String& option)
@@ -57,4 +62,27 @@ juce::String fileToOpen (const juce::String& commandLine)
 
     return {};
 }
+}
+
+juce::StringArray CommandLine::programArguments (int argc, const char* const* argv)
+{
+    juce::StringArray arguments;
+
+   #ifdef _WIN32
+    juce::ignoreUnused (argc, argv);
+    int count = 0;
+
+    if (auto** wide = CommandLineToArgvW (GetCommandLineW(), &count))
+    {
+        for (int i = 1; i < count; ++i)
+            arguments.add (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (wide[i]))));
+
+        LocalFree (wide);
+    }
+   #else
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+   #endif
+
+    return arguments;
 }

@@ -18,4 +18,10 @@ namespace CommandLine
     // not the value of an option names the file to open; an empty string
     // when there is none.
     juce::String fileToOpen (const juce::String& commandLine);
+
+    // The arguments a program was started with, after its own name. On
+    // Windows they are taken from the system's wide command line, since argv
+    // holds them in the ANSI code page, which cannot spell every path;
+    // elsewhere argv is UTF-8.
+    juce::StringArray programArguments (int argc, const char* const* argv);
 }

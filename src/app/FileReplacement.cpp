@@ -1,11 +1,7 @@
 #include "app/FileReplacement.h"
 
+#include "app/FileSystemCalls.h"
 #include "app/ForwardingOutputStream.h"
-
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -15,11 +11,6 @@ const char* const cannotReplaceKey = "Error_FileFailedToOpenToSave";
 
 // Longer chains are loops, as the system itself counts them.
 constexpr int maximumLinkHops = 40;
-
-bool statOf (const juce::File& file, struct stat& info)
-{
-    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0;
-}
 
 // Writes the content through a stream that notices failed and short writes.
 juce::String writeChecked (const juce::File& temporary, const std::function<bool (juce::OutputStream&)>& writeContent)
@@ -39,27 +30,6 @@ juce::String writeChecked (const juce::File& temporary, const std::function<bool
                        && temporary.getSize() == checked.getFurthestPosition();
     return complete ? juce::String() : juce::String (writeFailedKey);
 }
-
-bool syncToDisk (const juce::File& file)
-{
-    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-
-    if (descriptor < 0)
-        return false;
-
-    const bool synced = ::fsync (descriptor) == 0;
-    ::close (descriptor);
-    return synced;
-}
-
-// The replaced file keeps the permissions the old one had.
-void copyPermissions (const juce::File& from, const juce::File& to)
-{
-    struct stat info {};
-
-    if (statOf (from, info))
-        ::chmod (to.getFullPathName().toRawUTF8(), info.st_mode & 07777);
-}
 }
 
 namespace FileReplacement
@@ -76,12 +46,7 @@ juce::File resolveLinks (const juce::File& target)
 
 juce::String checkReplaceable (const juce::File& target)
 {
-    struct stat info {};
-
-    if (statOf (resolveLinks (target), info) && ! S_ISREG (info.st_mode))
-        return notAFileKey;
-
-    return {};
+    return FileSystemCalls::isOtherThanFile (resolveLinks (target)) ? juce::String (notAFileKey) : juce::String();
 }
 
 Result write (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContent,
@@ -98,13 +63,12 @@ Result write (const juce::File& target, const std::function<bool (juce::OutputSt
     if (auto failure = writeChecked (temporary.getFile(), writeContent); failure.isNotEmpty())
         return { failure };
 
-    if (durability == Durability::flushedToDisk && ! syncToDisk (temporary.getFile()))
+    if (durability == Durability::flushedToDisk && ! FileSystemCalls::syncToDisk (temporary.getFile()))
         return { writeFailedKey };
 
-    copyPermissions (file, temporary.getFile());
+    FileSystemCalls::copyPermissions (file, temporary.getFile());
 
-    // A rename replaces the old file in one step: it is never missing.
-    if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+    if (! FileSystemCalls::replace (temporary.getFile(), file))
         return { cannotReplaceKey };
 
     return {};

@@ -1,53 +1,30 @@
 #include "app/SingleInstance.h"
 
-#include <cerrno>
-#include <cstring>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
+#ifndef _WIN32
+ #include <unistd.h>
+#endif
 
 namespace
 {
 constexpr int pollIntervalMs = 100;
-constexpr int maxCommandLineBytes = 64 * 1024;
+constexpr uint32_t maxCommandLineBytes = 64 * 1024;
 constexpr int handOverTimeoutMs = 2000;
 
-bool makeAddress (const juce::File& path, sockaddr_un& address)
+// What a later launch sends: the length of the rest (32 bits, little-endian),
+// its working folder, a zero byte and its command line, in UTF-8.
+std::string handOverMessage (const juce::String& commandLine)
 {
-    const auto utf8 = path.getFullPathName().toStdString();
+    auto text = juce::File::getCurrentWorkingDirectory().getFullPathName().toStdString();
+    text.push_back ('\0');
+    text += commandLine.toStdString();
 
-    if (utf8.size() >= sizeof (address.sun_path))
-        return false;
+    const auto length = (uint32_t) text.size();
+    std::string message;
 
-    std::memset (&address, 0, sizeof (address));
-    address.sun_family = AF_UNIX;
-    std::memcpy (address.sun_path, utf8.c_str(), utf8.size() + 1);
-    return true;
-}
+    for (int shift = 0; shift < 32; shift += 8)
+        message.push_back ((char) ((length >> shift) & 0xff));
 
-bool writeAll (int fd, const char* data, size_t size)
-{
-    while (size > 0)
-    {
-        const auto written = ::send (fd, data, size, MSG_NOSIGNAL);
-
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-
-        data += written;
-        size -= (size_t) written;
-    }
-    return true;
-}
-
-bool waitReadable (int fd, int timeoutMs)
-{
-    pollfd p { fd, POLLIN, 0 };
-    return ::poll (&p, 1, timeoutMs) > 0;
+    return message + text;
 }
 }
 
@@ -65,78 +42,43 @@ juce::File SingleInstance::defaultSocketPath (const juce::String& applicationNam
     if (folder == juce::File() || ! folder.isDirectory())
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
 
+   #ifdef _WIN32
+    // The temporary folder is the user's own already.
+    const auto user = juce::String();
+   #else
+    const auto user = "-" + juce::String ((int) ::getuid());
+   #endif
+
     const auto name = applicationName.retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
-                      + "-" + juce::String ((int) ::getuid()) + ".instance";
+                      + user + ".instance";
     return folder.getChildFile (name);
 }
 
 bool SingleInstance::handOverToRunningInstance (const juce::String& commandLine)
 {
-    sockaddr_un address;
+    auto socket = LocalSocket::connectTo (path.getFullPathName());
 
-    if (! makeAddress (path, address))
+    if (socket == nullptr)
         return false;
 
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // The running instance answers one byte once it has the whole line.
+    const auto message = handOverMessage (commandLine);
+    char ack = 0;
 
-    if (fd < 0)
-        return false;
-
-    bool delivered = false;
-
-    if (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0)
-    {
-        // The folder comes first, so that relative paths can be resolved.
-        auto utf8 = juce::File::getCurrentWorkingDirectory().getFullPathName().toStdString();
-        utf8.push_back ('\0');
-        utf8 += commandLine.toStdString();
-
-        // The running instance answers one byte once it has the whole line.
-        if (writeAll (fd, utf8.data(), utf8.size()) && ::shutdown (fd, SHUT_WR) == 0
-            && waitReadable (fd, handOverTimeoutMs))
-        {
-            char ack = 0;
-            delivered = ::recv (fd, &ack, 1, 0) == 1;
-        }
-    }
-
-    ::close (fd);
-    return delivered;
+    return socket->writeAll (message.data(), message.size(), handOverTimeoutMs)
+        && socket->readExactly (&ack, 1, handOverTimeoutMs, [] { return true; }) == LocalSocket::ReadResult::complete;
 }
 
 bool SingleInstance::startListening (CommandLineHandler handler)
 {
-    sockaddr_un address;
-
-    if (listeningSocket >= 0 || ! makeAddress (path, address))
+    if (listeningSocket != nullptr)
         return false;
 
-    // Only a socket of our own that nobody answers on is stale: anything else
-    // at that path is left alone.
-    struct stat info;
-    if (::lstat (address.sun_path, &info) == 0)
-    {
-        if (! S_ISSOCK (info.st_mode) || info.st_uid != ::getuid())
-            return false;
-        ::unlink (address.sun_path);
-    }
+    listeningSocket = LocalSocket::listenAt (path.getFullPathName());
 
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-
-    if (fd < 0)
+    if (listeningSocket == nullptr)
         return false;
 
-    const auto oldMask = ::umask (0077);
-    const bool bound = ::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
-    ::umask (oldMask);
-
-    if (! bound || ::listen (fd, 4) != 0)
-    {
-        ::close (fd);
-        return false;
-    }
-
-    listeningSocket = fd;
     onCommandLine = std::move (handler);
     stopRequested = false;
     listener = std::thread ([this] { listenLoop(); });
@@ -145,7 +87,7 @@ bool SingleInstance::startListening (CommandLineHandler handler)
 
 void SingleInstance::stopListening()
 {
-    if (listeningSocket < 0)
+    if (listeningSocket == nullptr)
         return;
 
     stopRequested = true;
@@ -153,60 +95,45 @@ void SingleInstance::stopListening()
     if (listener.joinable())
         listener.join();
 
-    ::close (listeningSocket);
-    listeningSocket = -1;
-    ::unlink (path.getFullPathName().toRawUTF8());
+    listeningSocket.reset();
 }
 
 void SingleInstance::listenLoop()
 {
     while (! stopRequested)
-    {
-        if (! waitReadable (listeningSocket, pollIntervalMs))
-            continue;
-
-        const int connection = ::accept4 (listeningSocket, nullptr, nullptr, SOCK_CLOEXEC);
-
-        if (connection >= 0)
-        {
-            serveConnection (connection);
-            ::close (connection);
-        }
-    }
+        if (auto connection = listeningSocket->accept (pollIntervalMs))
+            serveConnection (*connection);
 }
 
-void SingleInstance::serveConnection (int connection)
+void SingleInstance::serveConnection (LocalSocket& connection)
 {
-    std::string received;
-    char buffer[4096];
+    // A launch that stalls for the time-out is given up.
+    const auto stop = [] { return true; };
+    uint8_t lengthBytes[4];
 
-    while (! stopRequested && (int) received.size() <= maxCommandLineBytes)
-    {
-        if (! waitReadable (connection, handOverTimeoutMs))
-            return;
+    if (connection.readExactly (lengthBytes, sizeof (lengthBytes), handOverTimeoutMs, stop) != LocalSocket::ReadResult::complete)
+        return;
 
-        const auto count = ::recv (connection, buffer, sizeof (buffer), 0);
+    const auto length = (uint32_t) lengthBytes[0] | ((uint32_t) lengthBytes[1] << 8)
+                      | ((uint32_t) lengthBytes[2] << 16) | ((uint32_t) lengthBytes[3] << 24);
 
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return;
-        if (count == 0)
-        {
-            const auto separator = received.find ('\0');
+    if (length > maxCommandLineBytes)
+        return;
 
-            if (! onCommandLine || separator == std::string::npos)
-                return;
+    std::string received (length, '\0');
 
-            onCommandLine (juce::String::fromUTF8 (received.data() + separator + 1, (int) (received.size() - separator - 1)),
-                           juce::File (juce::String::fromUTF8 (received.data(), (int) separator)));
+    if (length > 0 && connection.readExactly (received.data(), length, handOverTimeoutMs, stop) != LocalSocket::ReadResult::complete)
+        return;
 
-            // The acknowledgement tells the later launch that it may quit.
-            const char ack = 1;
-            writeAll (connection, &ack, 1);
-            return;
-        }
+    const auto separator = received.find ('\0');
 
-        received.append (buffer, (size_t) count);
-    }
+    if (! onCommandLine || separator == std::string::npos)
+        return;
+
+    onCommandLine (juce::String::fromUTF8 (received.data() + separator + 1, (int) (received.size() - separator - 1)),
+                   juce::File (juce::String::fromUTF8 (received.data(), (int) separator)));
+
+    // The acknowledgement tells the later launch that it may quit.
+    const char ack = 1;
+    connection.writeAll (&ack, 1, handOverTimeoutMs);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/LocalSocket.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -8,8 +10,8 @@
 #include <thread>
 
 // Keeps the program to one running instance per user. The first instance
-// listens on a local socket in the user's runtime folder; a later launch
-// connects to it, hands over its command line and quits.
+// listens on a local socket (see LocalSocket) in the user's runtime folder;
+// a later launch connects to it, hands over its command line and quits.
 //
 // (The framework's own hand-over only works on some platforms: on Linux the
 // second launch quits without the first ever hearing of it.)
@@ -37,11 +39,11 @@ public:
 
 private:
     void listenLoop();
-    void serveConnection (int connection);
+    void serveConnection (LocalSocket& connection);
 
     juce::File path;
     CommandLineHandler onCommandLine;
-    int listeningSocket = -1;
+    std::unique_ptr<LocalSocket> listeningSocket;
     std::atomic<bool> stopRequested { false };
     std::thread listener;
 };

@@ -1,40 +1,17 @@
 #include "archive/StagedFolder.h"
 
+#include "app/FileSystemCalls.h"
 #include "app/ForwardingOutputStream.h"
 
 #include <atomic>
-#include <cstdio>
 #include <thread>
 #include <vector>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace
 {
 const char* const writeFailedKey = "Error_FileFailedToWrite";
 constexpr size_t parallelSyncs = 8;
 const char* const cannotMakeKey = "Error_FileFailedToOpenToSave";
-
-enum class Sync { wait, start };
-
-// Waiting puts the file on the disk; starting only hands its pages to the
-// disk, so that the later wait finds most of them written.
-bool syncToDisk (const juce::File& file, Sync sync = Sync::wait)
-{
-    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-
-    if (descriptor < 0)
-        return false;
-
-#if defined (__linux__)
-    const bool synced = (sync == Sync::start ? ::sync_file_range (descriptor, 0, 0, SYNC_FILE_RANGE_WRITE)
-                                             : ::fsync (descriptor)) == 0;
-#else
-    const bool synced = sync == Sync::start || ::fsync (descriptor) == 0;
-#endif
-    ::close (descriptor);
-    return synced;
-}
 
 // Every file below the folder and the folders themselves, so that both the
 // contents and the names are on the disk. The waits run side by side: the
@@ -52,7 +29,7 @@ bool syncTree (const juce::File& folder)
     const auto syncSome = [&]
     {
         for (size_t i = next++; i < entries.size(); i = next++)
-            if (! syncToDisk (entries[i]))
+            if (! FileSystemCalls::syncToDisk (entries[i]))
                 synced = false;
     };
 
@@ -66,11 +43,6 @@ bool syncTree (const juce::File& folder)
         helper.join();
 
     return synced;
-}
-
-bool rename (const juce::File& from, const juce::File& to)
-{
-    return std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
 }
 }
 
@@ -97,7 +69,7 @@ juce::String StagedFolder::writeFile (const juce::File& file, const std::functio
     }
 
     // A short write (a full disk, a size limit) shows in the file's size.
-    if (file.getSize() != size || ! syncToDisk (file, Sync::start))
+    if (file.getSize() != size || ! FileSystemCalls::startSyncToDisk (file))
         return writeFailedKey;
 
     return {};
@@ -139,7 +111,7 @@ juce::String StagedFolder::publish()
 
     if (! target.exists())
     {
-        if (! rename (staging, target))
+        if (! FileSystemCalls::replace (staging, target))
             return cannotMakeKey;
 
         staging = juce::File();
@@ -149,7 +121,7 @@ juce::String StagedFolder::publish()
         return failure;
     }
 
-    return syncToDisk (target.getParentDirectory()) ? juce::String() : juce::String (writeFailedKey);
+    return FileSystemCalls::syncToDisk (target.getParentDirectory()) ? juce::String() : juce::String (writeFailedKey);
 }
 
 juce::String StagedFolder::moveInto (const juce::File& folder, const juce::File& destination)
@@ -167,11 +139,11 @@ juce::String StagedFolder::moveInto (const juce::File& folder, const juce::File&
             if (auto failure = moveInto (file, moved); failure.isNotEmpty())
                 return failure;
         }
-        else if (moved.isDirectory() || ! rename (file, moved))
+        else if (moved.isDirectory() || ! FileSystemCalls::replace (file, moved))
         {
             return cannotMakeKey;
         }
     }
 
-    return syncToDisk (destination) ? juce::String() : juce::String (writeFailedKey);
+    return FileSystemCalls::syncToDisk (destination) ? juce::String() : juce::String (writeFailedKey);
 }

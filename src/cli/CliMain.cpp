@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Exception.h"
 #include "app/Version.h"
 #include "cli/CliCommand.h"
@@ -12,6 +13,12 @@
 
 #include <csignal>
 #include <iostream>
+
+#ifdef _WIN32
+ #include <fcntl.h>
+ #include <io.h>
+ #include <windows.h>
+#endif
 
 namespace
 {
@@ -195,9 +202,18 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     AudioBufferIdManager::getInstance();
 
+   #ifdef SIGXFSZ
     // A file size limit makes a write fail (and the old file stay) instead
     // of ending the tool with a temporary file left behind.
     std::signal (SIGXFSZ, SIG_IGN);
+   #endif
+   #ifdef _WIN32
+    // What the tool prints is UTF-8, paths included, with the same line ends
+    // as everywhere else: its output is the same bytes on every system.
+    SetConsoleOutputCP (CP_UTF8);
+    _setmode (_fileno (stdout), _O_BINARY);
+    _setmode (_fileno (stderr), _O_BINARY);
+   #endif
     SwapFolder::clearStaleFolders();
 
     // The tool speaks English; message boxes raised on the way go to standard error.
@@ -206,11 +222,7 @@ int main (int argc, char* argv[])
     ConsoleMessageBoxes messageBoxes (std::cerr);
     ScopedMessageBoxes installedMessageBoxes (messageBoxes);
 
-    juce::StringArray arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
-
-    const int status = runTool (arguments);
+    const int status = runTool (CommandLine::programArguments (argc, argv));
 
     CZQVResource::releaseInstance();
     AudioBufferIdManager::releaseInstance();

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <signal.h>
+#include <memory>
 
-// While it exists, Ctrl+C (SIGINT), a termination request (SIGTERM) and a
-// closed terminal (SIGHUP) are noted instead of ending the tool, so that the
-// work in progress can be cancelled and cleaned up; the command then fails.
+// While it exists, Ctrl+C, a termination request and a closed terminal
+// (SIGINT, SIGTERM, SIGHUP; on Windows the console's Ctrl+C, Ctrl+Break and
+// close events) are noted instead of ending the tool, so that the work in
+// progress can be cancelled and cleaned up; the command then fails.
 class InterruptCatcher
 {
 public:
@@ -17,6 +18,7 @@ public:
     bool wasInterrupted() const;
 
 private:
-    static constexpr int caught[] = { SIGINT, SIGTERM, SIGHUP };
-    struct sigaction previous[3] {};
+    // The handlers that were there before.
+    struct Previous;
+    std::unique_ptr<Previous> previous;
 };

@@ -1,12 +1,11 @@
 #include "app/Exception.h"
 #include "cli/CliCommand.h"
+#include "cli/ServingSignals.h"
 #include "device/virtual/DemoBanks.h"
 #include "device/virtual/VirtualDeviceServer.h"
 #include "device/virtual/VirtualPlovaraState.h"
 
-#include <csignal>
 #include <ostream>
-#include <pthread.h>
 
 namespace
 {
@@ -21,11 +20,13 @@ public:
         return "usage: plovara-cli virtual-device --socket PATH [--state FILE.plvr_all] [--demo] [--reply-delay MS]\n"
                "                                  [--unplug-after-bytes N] [--stop-answering-after N]\n"
                "                                  [--not-ready] [--protect] [--corrupt-stored-byte]\n\n"
-               "Serves an emulated Plovara on a Unix socket at PATH until interrupted\n"
-               "(SIGINT or SIGTERM). Other runs of the tool and the editor reach it with\n"
-               "--device socket:PATH. The device starts in its initial state, or with\n"
-               "the memory kept in FILE when FILE exists; when interrupted it writes its\n"
-               "memory to FILE, and SIGUSR1 writes it at once and goes on serving.\n"
+               "Serves an emulated Plovara on a local socket at PATH until interrupted\n"
+               "(SIGINT or SIGTERM; on Windows Ctrl+C, or the event\n"
+               "Local\\PlovaraStopServing-<process id>). Other runs of the tool and the\n"
+               "editor reach it with --device socket:PATH. The device starts in its\n"
+               "initial state, or with the memory kept in FILE when FILE exists; when\n"
+               "interrupted it writes its memory to FILE, and SIGUSR1 (not on Windows)\n"
+               "writes it at once and goes on serving.\n"
                "--demo fills the banks with the editor's demo sounds, patterns and\n"
                "effects when FILE does not exist (or without --state). --reply-delay\n"
                "makes every reply of the device come MS milliseconds late, as a slow\n"
@@ -73,15 +74,8 @@ public:
             return CliReport::failure (context, e.getMessageKey());
         }
 
-        // The signals are taken by this thread alone; the server's thread,
-        // started afterwards, inherits the blocked mask.
-        sigset_t signals;
-        sigemptyset (&signals);
-        sigaddset (&signals, SIGINT);
-        sigaddset (&signals, SIGTERM);
-        sigaddset (&signals, SIGUSR1);
-        pthread_sigmask (SIG_BLOCK, &signals, nullptr);
-
+        // Before the server's thread starts: the signals come to this one.
+        ServingSignals signals;
         VirtualDeviceServer server (device, path);
 
         if (! server.start())
@@ -89,8 +83,7 @@ public:
 
         context.err << "Serving a virtual Plovara on " << path.toStdString() << std::endl;
 
-        int received = 0;
-        while (sigwait (&signals, &received) == 0 && received == SIGUSR1)
+        while (signals.wait() == ServingSignals::Request::saveState)
             if (stateFile != juce::File() && saveState (context, *device, stateFile) == CliExit::success)
                 context.err << "Memory written to " << stateFile.getFullPathName().toStdString() << std::endl;
 

@@ -1,7 +1,9 @@
 #include "data/AudioBuffer.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#ifndef _WIN32
+ #include <sys/mman.h>
+ #include <unistd.h>
+#endif
 
 namespace
 {

@@ -6,8 +6,11 @@
 #include <map>
 #include <mutex>
 
-// The program's clipboard for its private formats (samples and patterns),
-// kept by the program itself for the whole process. Any thread.
+// The program's clipboard for its private formats (samples and patterns).
+// On Windows it is the system's clipboard, each format registered there by
+// its name, so that another running editor pastes what this one copied; on
+// other systems the program keeps it itself for the whole process. Any
+// thread.
 class CZQVClipboard : public Clipboard,
                       public CZQVSingleton<CZQVClipboard>
 {
@@ -18,5 +21,11 @@ public:
 
 private:
     mutable std::mutex lock;
+   #ifdef _WIN32
+    // The system's number of each format, registered on first use.
+    unsigned int formatNumber (const juce::String& format) const;
+    mutable std::map<juce::String, unsigned int> formatNumbers;
+   #else
     std::map<juce::String, juce::MemoryBlock> formats;
+   #endif
 };

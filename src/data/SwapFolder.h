@@ -15,6 +15,10 @@
 // programs running at the same time never share swap files; subfolders left
 // behind by dead processes are cleared when a folder is prepared.
 //
+// On Windows the base folder is "Plovara" in the user's temporary folder,
+// which is the user's own; links (junctions, symbolic links) are refused
+// there as well.
+//
 // All swap folder users of a process share one instance; the subfolder is
 // removed when the last of them lets go of it.
 class SwapFolder

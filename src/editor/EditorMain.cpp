@@ -10,6 +10,7 @@
 #include "gui/main/Host.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/WindowManagerAtoms.h"
+#include "gui/main/WineRepaintTimer.h"
 #include "resources/CZQVResource.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -62,6 +63,8 @@ public:
             return;
         }
 
+        wineRepaints = std::make_unique<WineRepaintTimer>();
+
         // Keys are the command manager's.
         host->getGuiController()->getMainWindow()->addKeyListener (host->getCommandManager()->getKeyMappings());
 
@@ -73,14 +76,17 @@ public:
         host->showStartupMessages();
 
         TerminationSignals::install();
+       #ifdef SIGXFSZ
         // A file size limit makes a save fail with its message, the old file kept.
         std::signal (SIGXFSZ, SIG_IGN);
+       #endif
         startTimer (250);
     }
 
     void shutdown() override
     {
         stopTimer();
+        wineRepaints.reset();
         singleInstance.stopListening();
         Host::releaseInstance();
     }
@@ -149,6 +155,7 @@ private:
     }
 
     SingleInstance singleInstance { SingleInstance::defaultSocketPath ("PlovaraEditor") };
+    std::unique_ptr<WineRepaintTimer> wineRepaints;
     juce::String fileToOpen;
     bool signalPending = false;
     juce::File otherInstanceFolder { juce::File::getCurrentWorkingDirectory() };
@@ -163,5 +170,11 @@ int main (int argc, char* argv[])
 {
     WindowManagerAtoms::ensureExist();
     juce::JUCEApplicationBase::createInstance = &createApplication;
+   #if JUCE_WINDOWS
+    // The framework reads the wide command line of the process itself.
+    juce::ignoreUnused (argc, argv);
+    return juce::JUCEApplicationBase::main();
+   #else
     return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+   #endif
 }

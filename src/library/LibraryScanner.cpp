@@ -1,10 +1,9 @@
 #include "library/LibraryScanner.h"
 
 #include "app/Exception.h"
+#include "app/FileSystemCalls.h"
 
 #include <optional>
-
-#include <unistd.h>
 
 namespace
 {
@@ -109,8 +108,7 @@ void LibraryScanner::listFolder (const juce::File& folder, std::vector<FoundFile
         return;
     }
 
-    // Listing needs both the right to read and to enter.
-    if (access (folder.getFullPathName().toRawUTF8(), R_OK | X_OK) != 0)
+    if (! FileSystemCalls::canListFolder (folder))
     {
         result.unreadableFolders.emplace_back (folder.getFullPathName(), "Error_LibraryFolderNotReadable");
         return;

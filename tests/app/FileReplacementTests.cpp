@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
+#ifndef _WIN32
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 namespace
 {
@@ -28,7 +30,9 @@ int countOtherFiles (const juce::File& folder, const juce::File& target)
 TEST (FileReplacement, WritesANewFileAndReplacesAnOldOne)
 {
     TestSupport::TemporaryFolder temp;
-    const auto target = temp.folder.getChildFile ("data.bin");
+    // A name that no single code page spells: on Windows only the wide
+    // calls reach this file.
+    const auto target = temp.folder.getChildFile (juce::String (juce::CharPointer_UTF8 ("B\xc3\xa4nk \xe6\x97\xa5\xd0\x96.bin")));
 
     EXPECT_TRUE (FileReplacement::write (target, [] (juce::OutputStream& out) { return writeText (out, "first"); }));
     EXPECT_EQ (target.loadFileAsString(), "first");
@@ -62,6 +66,7 @@ TEST (FileReplacement, AFailedWriteLeavesTheOldFileAndNoLeftovers)
     EXPECT_EQ (countOtherFiles (temp.folder, target), 0);
 }
 
+#ifndef _WIN32 // no file size limits, links or modes there
 TEST (FileReplacement, AShortWriteIsAFailure)
 {
     TestSupport::TemporaryFolder temp;
@@ -80,6 +85,7 @@ TEST (FileReplacement, AShortWriteIsAFailure)
     EXPECT_EQ (target.loadFileAsString(), "old content");
     EXPECT_EQ (countOtherFiles (temp.folder, target), 0);
 }
+#endif
 
 TEST (FileReplacement, AMissingFolderIsAFailure)
 {
@@ -89,6 +95,7 @@ TEST (FileReplacement, AMissingFolderIsAFailure)
     EXPECT_FALSE (target.exists());
 }
 
+#ifndef _WIN32 // no file size limits, links or modes there
 TEST (FileReplacement, ALinkIsFollowedAndStaysALink)
 {
     TestSupport::TemporaryFolder temp;
@@ -107,7 +114,9 @@ TEST (FileReplacement, ALinkIsFollowedAndStaysALink)
     EXPECT_EQ (info.st_mode & 0777, 0640u);   // the old file's permissions
     EXPECT_EQ (countOtherFiles (temp.folder, real), 1);   // the link, nothing else
 }
+#endif
 
+#ifndef _WIN32 // no file size limits, links or modes there
 TEST (FileReplacement, WhatIsNotARegularFileIsRefusedAndKept)
 {
     TestSupport::TemporaryFolder temp;
@@ -134,3 +143,4 @@ TEST (FileReplacement, WhatIsNotARegularFileIsRefusedAndKept)
     EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
 }
+#endif

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#ifndef _WIN32
+ #include <sys/stat.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
 
 // What the tool does with bad arguments, damaged files, a full disk and
 // targets that are not files: it fails with a message and keeps what was there.
@@ -49,7 +51,9 @@ struct CliBadInput : public ::testing::Test
 };
 
 // The file system holds 4 KiB per file: what a nearly full disk does to a write.
+#ifndef _WIN32
 const juce::String smallDisk ("ulimit -f 8;");
+#endif
 }
 
 TEST_F (CliBadInput, AnInvertedOrOutsideRangeFailsAndWritesNothing)
@@ -71,6 +75,7 @@ TEST_F (CliBadInput, AnInvertedOrOutsideRangeFailsAndWritesNothing)
     EXPECT_EQ (run ({ "wave-edit", "s.plvr_sample", "x.plvr_sample", "--op", "truncate", "--start", "5", "--end", "10" }).exitCode, 0);
 }
 
+#ifndef _WIN32 // file size limits, links, devices and killed processes of POSIX
 TEST_F (CliBadInput, EveryWriterOnAFullDiskFailsAndKeepsTheOldFile)
 {
     writeLongSample ("s.plvr_sample");
@@ -103,7 +108,9 @@ TEST_F (CliBadInput, EveryWriterOnAFullDiskFailsAndKeepsTheOldFile)
     EXPECT_TRUE (contentOf ("mem.plvr_all") == state);
     EXPECT_EQ (folderContents (temp.folder), juce::StringArray ({ "in.wav", "mem.plvr_all", "old.aif", "old.plvr_sample", "old.wav", "s.plvr_sample" }));
 }
+#endif
 
+#ifndef _WIN32 // file size limits, links, devices and killed processes of POSIX
 TEST_F (CliBadInput, ALinkIsFollowedAndWhatIsNotAFileIsRefused)
 {
     writeLongSample ("s.plvr_sample");
@@ -134,6 +141,7 @@ TEST_F (CliBadInput, ALinkIsFollowedAndWhatIsNotAFileIsRefused)
     ASSERT_EQ (stat ("/dev/null", &info), 0);
     EXPECT_TRUE (S_ISCHR (info.st_mode));
 }
+#endif
 
 TEST_F (CliBadInput, UsageErrorsAnswerInJsonToo)
 {
@@ -149,6 +157,7 @@ TEST_F (CliBadInput, UsageErrorsAnswerInJsonToo)
     }
 }
 
+#ifndef _WIN32 // file size limits, links, devices and killed processes of POSIX
 TEST_F (CliBadInput, SwapFilesOfAKilledRunAreRemovedAtTheNextStart)
 {
     // The id of a process that has ended.
@@ -168,3 +177,4 @@ TEST_F (CliBadInput, SwapFilesOfAKilledRunAreRemovedAtTheNextStart)
     EXPECT_FALSE (base.getChildFile (juce::String (gone)).exists());
     EXPECT_TRUE (base.isDirectory());
 }
+#endif

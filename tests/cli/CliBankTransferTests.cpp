@@ -4,11 +4,15 @@
 #include "cli/ServedDevice.h"
 #include "device/virtual/VirtualPlovaraState.h"
 
-#include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
+#ifndef _WIN32
+ #include <csignal>
+ #include <spawn.h>
+ #include <sys/wait.h>
+#endif
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 using namespace BankTransferTestSupport;
 
@@ -117,6 +121,7 @@ TEST (CliBankTransfers, UsageErrorsAndFailuresLeaveNoOutput)
     EXPECT_EQ (result.json()["error"].toString(), "Error_FileTargetFileNotExist");
 }
 
+#ifndef _WIN32 // POSIX signals
 TEST (CliBankTransfers, CtrlCOrAnEndRequestCancelsAReceiveWhichThenWritesNothing)
 {
     TestSupport::TemporaryFolder temp;
@@ -145,6 +150,7 @@ TEST (CliBankTransfers, CtrlCOrAnEndRequestCancelsAReceiveWhichThenWritesNothing
         EXPECT_FALSE (output.exists()) << "signal " << signal;
     }
 }
+#endif
 
 TEST (CliBankTransfers, ABackupCutShortIsRefusedAndTheDeviceKeepsItsMemory)
 {

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
+#ifndef _WIN32
+ #include <csignal>
+ #include <spawn.h>
+ #include <sys/wait.h>
+#endif
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 TEST (DeviceConnection, IdentifiesTheVirtualPlovara)
 {
@@ -18,9 +22,10 @@ TEST (DeviceConnection, IdentifiesTheVirtualPlovara)
     EXPECT_EQ ((int) json["family"], 0x7f);
     EXPECT_EQ ((int) json["member"], 0);
 
-    setenv ("PLOVARA_DEVICE", "virtual", 1);
-    result = runCli ({ "identify" });
-    unsetenv ("PLOVARA_DEVICE");
+    {
+        TestSupport::ScopedEnvironmentVariable device ("PLOVARA_DEVICE", "virtual");
+        result = runCli ({ "identify" });
+    }
     EXPECT_EQ (result.exitCode, 0) << result.err;
     EXPECT_TRUE (result.out.contains ("family: 127"));
 }
@@ -36,6 +41,7 @@ TEST (DeviceConnection, RefusesUnknownDevicesAndReportsMissingOnes)
     EXPECT_EQ (result.json()["error"].toString(), "Error_UsbDeviceNotFound");
 }
 
+#ifndef _WIN32 // POSIX signals
 TEST (DeviceConnection, ServesAVirtualPlovaraOnASocketUntilTerminated)
 {
     TestSupport::TemporaryFolder temp;
@@ -57,3 +63,4 @@ TEST (DeviceConnection, ServesAVirtualPlovaraOnASocketUntilTerminated)
     EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
     EXPECT_FALSE (socket.exists());
 }
+#endif

@@ -1,25 +1,30 @@
-#include "cli/CliRunner.h"
 #include "TestSupport.h"
+#include "cli/CliRunner.h"
 
 #include "data/BankData.h"
 #include "data/DataFile.h"
 #include "data/GlobalData.h"
 #include "data/SampleData.h"
 #include "data/SampleDeviceImage.h"
+#include "app/LocalSocket.h"
 #include "device/transport/DeviceDescriptor.h"
-#include "device/transport/UnixSocket.h"
 #include "device/virtual/VirtualPlovara.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 
+#ifndef _WIN32
+ #include <csignal>
+ #include <fcntl.h>
+ #include <spawn.h>
+ #include <sys/wait.h>
+#endif
+
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace
 {
@@ -166,6 +171,7 @@ TEST_F (CliItemTransfers, AFailedReceiveLeavesTheOutputFileAlone)
     EXPECT_EQ (file ("out.plvr_glob").loadFileAsString(), "keep");
 }
 
+#ifndef _WIN32 // POSIX signals
 TEST_F (CliItemTransfers, WorksAgainstADeviceServedOnASocket)
 {
     const auto socket = file ("device.sock");
@@ -187,12 +193,14 @@ TEST_F (CliItemTransfers, WorksAgainstADeviceServedOnASocket)
     int status = 0;
     ASSERT_EQ (waitpid (pid, &status, 0), pid);
 }
+#endif
 
+#ifndef _WIN32 // POSIX signals
 TEST_F (CliItemTransfers, CtrlCCancelsTheSessionAndWritesNothing)
 {
     // A device that introduces itself and then never answers.
     const auto socketPath = file ("silent.sock").getFullPathName();
-    auto listener = UnixSocket::listenAt (socketPath);
+    auto listener = LocalSocket::listenAt (socketPath);
     ASSERT_NE (listener, nullptr);
     std::atomic<bool> spoken { false };
     std::atomic<bool> stop { false };
@@ -200,7 +208,7 @@ TEST_F (CliItemTransfers, CtrlCCancelsTheSessionAndWritesNothing)
     std::thread silentDevice ([&]
     {
         const auto introduction = VirtualPlovara().getDescriptor().toBytes();
-        std::vector<std::unique_ptr<UnixSocket>> connections;
+        std::vector<std::unique_ptr<LocalSocket>> connections;
 
         while (! stop)
         {
@@ -247,3 +255,4 @@ TEST_F (CliItemTransfers, CtrlCCancelsTheSessionAndWritesNothing)
     EXPECT_EQ (json["error"].toString(), "ThreadRunningSampleImporter_Canceled");
     EXPECT_FALSE (file ("out.plvr_glob").exists());
 }
+#endif

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
+#ifndef _WIN32
+ #include <csignal>
+ #include <spawn.h>
+ #include <sys/wait.h>
+#endif
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 using namespace TestSupport;
 
@@ -72,6 +76,7 @@ TEST (CliVirtualState, ADamagedStateFileFailsTheCommandAndStays)
     EXPECT_EQ (runCli ({ "--device", "virtual", "identify", "--virtual-state" }, temp.folder).exitCode, 2);
 }
 
+#ifndef _WIN32 // POSIX signals
 TEST (CliVirtualState, TheServedDeviceStartsFromItsStateAndWritesItWhenTerminated)
 {
     TemporaryFolder temp;
@@ -99,14 +104,16 @@ TEST (CliVirtualState, TheServedDeviceStartsFromItsStateAndWritesItWhenTerminate
     ASSERT_TRUE (state.existsAsFile()) << "written again when terminated";
     EXPECT_EQ (describe (temp.folder, "served.plvr_all")["banks"][2]["name"].toString(), "SERVED");
 }
+#endif
 
+#ifndef _WIN32 // POSIX signals
 TEST (CliVirtualState, TheServedDemoDeviceWritesItsMemoryOnSigusr1AndGoesOnServing)
 {
     TemporaryFolder temp;
     const auto state = temp.folder.getChildFile ("demo.plvr_all");
     ServedDevice device (temp.folder, { "--state", state.getFullPathName(), "--demo" });
 
-    kill (device.pid, SIGUSR1);
+    device.askToSaveState();
     ASSERT_TRUE (TestSupport::dispatchUntil ([&] { return state.existsAsFile(); }, 10000));
     const auto json = describe (temp.folder, "demo.plvr_all");
     EXPECT_EQ (json["banks"][0]["name"].toString(), "HOUSE");
@@ -115,3 +122,4 @@ TEST (CliVirtualState, TheServedDemoDeviceWritesItsMemoryOnSigusr1AndGoesOnServi
     auto identify = runCli ({ "--device", device.deviceOption(), "identify" }, temp.folder);
     EXPECT_EQ (identify.exitCode, 0) << identify.err;
 }
+#endif

@@ -93,6 +93,7 @@ TEST (DataFile, ABankWriterReportsAStreamThatFillsUpWhereverItHappens)
     EXPECT_EQ (failureOf ([&] { return bank.writeTo (roomy); }), "");
 }
 
+#ifndef _WIN32 // no file size limits there
 TEST (DataFile, ABankSaveCutOffHalfWayKeepsThePreviousFile)
 {
     TemporaryFolder temp;
@@ -126,6 +127,7 @@ TEST (DataFile, ABankSaveCutOffHalfWayKeepsThePreviousFile)
     ASSERT_TRUE (DataFile::write (next, file));
     EXPECT_EQ (file.getSize(), (juce::int64) next.getChunkSize());
 }
+#endif
 
 namespace
 {

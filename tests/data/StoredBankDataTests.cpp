@@ -3,12 +3,15 @@
 #include "app/Exception.h"
 #include "data/AllData.h"
 #include "data/DataFile.h"
+#include "data/SwapFolderSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#ifndef _WIN32
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 using namespace TestSupport;
 
@@ -23,15 +26,17 @@ struct SwapFolderFixture : public ::testing::Test
     SwapFolderFixture() { SwapFolder::overrideBaseFolder (base); }
     ~SwapFolderFixture() override { SwapFolder::overrideBaseFolder ({}); }
 
-    juce::File processFolder() const { return base.getChildFile (juce::String ((int) getpid())); }
+    juce::File processFolder() const { return base.getChildFile (juce::String (SwapFolderSystem::currentProcessId())); }
 };
 
+#ifndef _WIN32
 int modeOf (const juce::File& file)
 {
     struct stat info;
     lstat (file.getFullPathName().toRawUTF8(), &info);
     return (int) (info.st_mode & 07777);
 }
+#endif
 
 int countFileBased (const BankSet& set)
 {
@@ -59,8 +64,10 @@ TEST_F (SwapFolderTest, EightSwapFilesInAPrivateProcessFolderRemovedWithTheSet)
     {
         BankSet set;
         EXPECT_EQ (countFileBased (set), 8);
+       #ifndef _WIN32
         EXPECT_EQ (modeOf (base), 0700);
         EXPECT_EQ (modeOf (processFolder()), 0700);
+       #endif
 
         for (int i = 0; i < BankSet::numBanks; ++i)
         {
@@ -93,6 +100,7 @@ TEST_F (SwapFolderTest, AFolderThatCannotBeMadeLeavesEveryBankInMemory)
     EXPECT_EQ (back.getName(), "MEM");
 }
 
+#ifndef _WIN32 // file size limits, modes, owners and links of POSIX
 TEST_F (SwapFolderTest, AnUnsafeFolderIsRefused)
 {
     // A link planted where the folder should be.
@@ -124,7 +132,9 @@ TEST_F (SwapFolderTest, AnUnsafeFolderIsRefused)
         EXPECT_EQ (countFileBased (set), 0);
     }
 }
+#endif
 
+#ifndef _WIN32 // file size limits, modes, owners and links of POSIX
 TEST_F (SwapFolderTest, AFolderOpenToOthersIsNarrowedToTheUser)
 {
     base.createDirectory();
@@ -134,7 +144,9 @@ TEST_F (SwapFolderTest, AFolderOpenToOthersIsNarrowedToTheUser)
     EXPECT_EQ (countFileBased (set), 8);
     EXPECT_EQ (modeOf (base), 0700);
 }
+#endif
 
+#ifndef _WIN32 // file size limits, modes, owners and links of POSIX
 TEST_F (SwapFolderTest, StaleFoldersOfDeadProcessesAreClearedWithoutFollowingLinks)
 {
     base.createDirectory();
@@ -165,7 +177,9 @@ TEST_F (SwapFolderTest, StaleFoldersOfDeadProcessesAreClearedWithoutFollowingLin
     EXPECT_TRUE (staleWithOther.getChildFile ("notes.txt").exists());
     EXPECT_EQ (living.getChildFile ("tempBank_0").loadFileAsString(), "in use");
 }
+#endif
 
+#ifndef _WIN32 // file size limits, modes, owners and links of POSIX
 TEST (SwapFolderLocation, TheTemporaryFolderOnDiskNeverTheRuntimeFolder)
 {
     TemporaryFolder runtime, temporary;
@@ -186,6 +200,7 @@ TEST (SwapFolderLocation, TheTemporaryFolderOnDiskNeverTheRuntimeFolder)
         else
             unsetenv (names[i].c_str());
 }
+#endif
 
 TEST_F (StoredBankTest, StoreAndLoadKeepContentsAndSummary)
 {
@@ -268,6 +283,7 @@ TEST_F (StoredBankTest, SwappedAndCopiedBanksOfEitherKind)
     EXPECT_EQ (loadedName (set.getBank (2)), "INITBANK/0");
 }
 
+#ifndef _WIN32 // file size limits, modes, owners and links of POSIX
 TEST_F (StoredBankTest, FailuresAreReportedAndLeaveTheDataInPlace)
 {
     BankSet set;
@@ -313,6 +329,7 @@ TEST_F (StoredBankTest, FailuresAreReportedAndLeaveTheDataInPlace)
         EXPECT_EQ (e.getMessageKey(), "Error_FileFailedToWriteTemporaryFile");
     }
 }
+#endif
 
 TEST_F (StoredBankTest, AllDataFileHoldsTheBanksThenTheGlobalData)
 {

@@ -159,6 +159,7 @@ TEST_F (PreferencesFixture, ChangesSurviveTheSingletonsLifetime)
     EXPECT_EQ (again.getAudioDeviceSettings()->getChildByName ("BufferSize")->getIntAttribute ("Value"), 512);
 }
 
+#ifndef _WIN32 // no file size limits there
 TEST_F (PreferencesFixture, AFailedSaveLeavesTheOldFile)
 {
     writeFile ("<PlovaraEditorPreferences><KnobMode value=\"1\"/></PlovaraEditorPreferences>");
@@ -179,3 +180,4 @@ TEST_F (PreferencesFixture, AFailedSaveLeavesTheOldFile)
     EXPECT_TRUE (prefs.save());
     EXPECT_TRUE (PreferencesData().getText (PreferencesData::sampleFileTreeLastFolder).startsWith ("/deep/deep"));
 }
+#endif

@@ -1,6 +1,9 @@
 #include "audio/dsp/DspPlatform.h"
 
 #include <cstdlib>
+#ifdef _WIN32
+ #include <malloc.h>
+#endif
 #include <cstring>
 #include <new>
 
@@ -90,7 +93,13 @@ AlignedFloats::AlignedFloats (size_t numFloats)
     : count (numFloats)
 {
     const size_t bytes = ((numFloats * sizeof (float) + alignment - 1) / alignment) * alignment;
+   #ifdef _WIN32
+    // Windows' C library has no aligned_alloc: its aligned blocks have a
+    // free of their own.
+    floats.reset (static_cast<float*> (_aligned_malloc (bytes > 0 ? bytes : alignment, alignment)));
+   #else
     floats.reset (static_cast<float*> (std::aligned_alloc (alignment, bytes > 0 ? bytes : alignment)));
+   #endif
     if (floats == nullptr)
         throw std::bad_alloc();
     clear();
@@ -104,5 +113,9 @@ void AlignedFloats::clear()
 
 void AlignedFloats::Free::operator() (float* p) const
 {
+   #ifdef _WIN32
+    _aligned_free (p);
+   #else
     std::free (p);
+   #endif
 }

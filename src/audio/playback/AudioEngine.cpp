@@ -11,10 +11,18 @@ const juce::StringArray defaultTypeNames { "DirectSound", "CoreAudio", "ALSA" };
 
 juce::OwnedArray<juce::AudioIODeviceType> AudioEngine::createPlatformDeviceTypes()
 {
+    // Each platform makes its own types; the others come back null.
+    juce::AudioIODeviceType* const candidates[] {
+        juce::AudioIODeviceType::createAudioIODeviceType_DirectSound(),
+        juce::AudioIODeviceType::createAudioIODeviceType_WASAPI (juce::WASAPIDeviceMode::shared),
+        juce::AudioIODeviceType::createAudioIODeviceType_ALSA(),
+        juce::AudioIODeviceType::createAudioIODeviceType_JACK()
+    };
+
     juce::OwnedArray<juce::AudioIODeviceType> types;
-    types.add (juce::AudioIODeviceType::createAudioIODeviceType_ALSA());
-    types.add (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
-    types.removeObject (nullptr);
+    for (auto* type : candidates)
+        if (type != nullptr)
+            types.add (type);
 
     for (auto* type : types)
         type->scanForDevices();

@@ -4,8 +4,8 @@
 #include "app/MessageEngine.h"
 #include "app/MessageIds.h"
 #include "device/transport/DirectUsbAccess.h"
-#include "device/transport/LibUsbDriver.h"
 #include "device/transport/SocketUsbDriver.h"
+#include "device/transport/SystemUsbDriver.h"
 #include "device/virtual/VirtualUsbBus.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ std::unique_ptr<UsbAccess> UsbSessionManager::makeAccess (int kind, const juce::
 {
     switch (kind)
     {
-        case usbPort:     return std::make_unique<DirectUsbAccess> (std::make_unique<LibUsbDriver>());
+        case usbPort:     return std::make_unique<DirectUsbAccess> (makeSystemUsbDriver());
         case virtualPort: return std::make_unique<DirectUsbAccess> (std::make_unique<VirtualUsbDriver>());
         case socketPort:
             if (path.isNotEmpty())

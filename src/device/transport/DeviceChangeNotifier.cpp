@@ -1,6 +1,6 @@
 #include "device/transport/DeviceChangeNotifier.h"
 
-#include "device/transport/LibUsbDriver.h"
+#include "device/transport/UsbDeviceWatch.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,7 +1,9 @@
 #include "device/transport/LibUsbDriver.h"
 
 #include "device/transport/DirectUsbAccess.h"
+#include "device/transport/SystemUsbDriver.h"
 #include "device/transport/UsbDeviceMatch.h"
+#include "device/transport/UsbDeviceWatch.h"
 
 #include <libusb.h>
 
@@ -594,3 +596,8 @@ UsbDeviceWatch::UsbDeviceWatch (std::function<void()> onChange)
 }
 
 UsbDeviceWatch::~UsbDeviceWatch() = default;
+
+std::unique_ptr<UsbDriver> makeSystemUsbDriver()
+{
+    return std::make_unique<LibUsbDriver>();
+}

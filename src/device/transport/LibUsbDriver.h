@@ -113,17 +113,3 @@ private:
     std::mutex refusedLock;
     std::set<int> refused;
 };
-
-// Tells when USB devices come and go, from a thread of its own: through
-// libusb's hot-plug events where the system has them, otherwise by looking
-// at the device list every second.
-class UsbDeviceWatch
-{
-public:
-    explicit UsbDeviceWatch (std::function<void()> onChange);
-    ~UsbDeviceWatch();
-
-private:
-    class Worker;
-    std::unique_ptr<Worker> worker;
-};

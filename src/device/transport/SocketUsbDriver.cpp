@@ -1,7 +1,7 @@
 #include "device/transport/SocketUsbDriver.h"
 
+#include "app/LocalSocket.h"
 #include "device/transport/DeviceChangeNotifier.h"
-#include "device/transport/UnixSocket.h"
 
 namespace
 {
@@ -10,7 +10,7 @@ constexpr int writeTimeoutMs = 2000;
 class SocketStream : public DeviceStream
 {
 public:
-    SocketStream (std::unique_ptr<UnixSocket> connected, const DeviceDescriptor& introduced)
+    SocketStream (std::unique_ptr<LocalSocket> connected, const DeviceDescriptor& introduced)
         : socket (std::move (connected)), descriptor (introduced)
     {
     }
@@ -23,12 +23,15 @@ public:
         if (! alive)
             return UsbDriver::ReadResult::failed;
 
-        const auto result = socket->readExactly (dest, (size_t) count, waitMs, stopRequested);
+        switch (socket->readExactly (dest, (size_t) count, waitMs, stopRequested))
+        {
+            case LocalSocket::ReadResult::complete: return UsbDriver::ReadResult::complete;
+            case LocalSocket::ReadResult::nothing:  return UsbDriver::ReadResult::nothing;
+            case LocalSocket::ReadResult::failed:   break;
+        }
 
-        if (result == UsbDriver::ReadResult::failed)
-            lose();
-
-        return result;
+        lose();
+        return UsbDriver::ReadResult::failed;
     }
 
     bool write (const void* bytes, int count) override
@@ -51,18 +54,18 @@ private:
         }
     }
 
-    std::unique_ptr<UnixSocket> socket;
+    std::unique_ptr<LocalSocket> socket;
     const DeviceDescriptor descriptor;
     std::atomic<bool> alive { true };
 };
 
-std::unique_ptr<UnixSocket> connectAndIntroduce (const juce::String& path, DeviceDescriptor& descriptor)
+std::unique_ptr<LocalSocket> connectAndIntroduce (const juce::String& path, DeviceDescriptor& descriptor)
 {
-    auto socket = UnixSocket::connectTo (path);
+    auto socket = LocalSocket::connectTo (path);
     uint8_t bytes[DeviceDescriptor::size];
 
     if (socket == nullptr
-        || socket->readExactly (bytes, sizeof (bytes), SocketUsbDriver::descriptorWaitMs, [] { return true; }) != UsbDriver::ReadResult::complete)
+        || socket->readExactly (bytes, sizeof (bytes), SocketUsbDriver::descriptorWaitMs, [] { return true; }) != LocalSocket::ReadResult::complete)
         return nullptr;
 
     const auto introduced = DeviceDescriptor::fromBytes (bytes, sizeof (bytes));

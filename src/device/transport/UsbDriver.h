@@ -10,7 +10,7 @@
 // The driver underneath the access: device objects numbered from 0, each
 // with a read pipe and a write pipe, a handful of requests, and reads and
 // writes of exact byte counts. Implementations: real USB hardware, the
-// in-process virtual Plovara, and a device emulated behind a Unix socket.
+// in-process virtual Plovara, and a device emulated behind a local socket.
 class UsbDriver
 {
 public:

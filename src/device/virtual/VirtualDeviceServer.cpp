@@ -14,7 +14,7 @@ VirtualDeviceServer::~VirtualDeviceServer()
 
 bool VirtualDeviceServer::start()
 {
-    listener = UnixSocket::listenAt (path);
+    listener = LocalSocket::listenAt (path);
 
     if (listener == nullptr)
         return false;
@@ -62,7 +62,7 @@ void VirtualDeviceServer::run()
     }
 }
 
-void VirtualDeviceServer::serve (UnixSocket& connection)
+void VirtualDeviceServer::serve (LocalSocket& connection)
 {
     const auto descriptor = device->getDescriptor().toBytes();
 

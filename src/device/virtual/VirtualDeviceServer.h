@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/transport/UnixSocket.h"
+#include "app/LocalSocket.h"
 #include "device/virtual/VirtualPlovara.h"
 
 #include <juce_core/juce_core.h>
@@ -30,13 +30,13 @@ public:
 
 private:
     void run() override;
-    void serve (UnixSocket& client);
+    void serve (LocalSocket& client);
     void deliver (const void* bytes, size_t count, int delayMs) override;
 
     std::shared_ptr<VirtualPlovara> device;
     const juce::String path;
-    std::unique_ptr<UnixSocket> listener;
+    std::unique_ptr<LocalSocket> listener;
 
     std::mutex clientLock;
-    UnixSocket* client = nullptr;
+    LocalSocket* client = nullptr;
 };

@@ -19,6 +19,7 @@ public:
     void wake();
 
 private:
+    // The pipe the loop watches on Linux; Windows posts a message instead.
     int readEnd = -1;
     int writeEnd = -1;
 };

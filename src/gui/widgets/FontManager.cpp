@@ -5,12 +5,16 @@
 
 #include <utility>
 
+#if JUCE_WINDOWS
+ #include <windows.h>
+#endif
+
 namespace
 {
 const juce::String fontTableName ("FontInformations_Windows");
 
 // Faces of the table that Linux systems rarely have, with the free faces
-// drawn to the same metrics.
+// drawn to the same metrics. Windows has them.
 const std::pair<const char*, const char*> standIns[] = {
     { "Arial", "Liberation Sans" },
 };
@@ -26,13 +30,34 @@ bool isInstalled (const juce::String& face)
     return installedFaces().contains (face, true);
 }
 
-const juce::String latinGuiFace ("Liberation Sans");
+#if JUCE_WINDOWS
+// The Japanese faces of Windows, the one made for user interfaces first.
+const char* const japaneseFaces[] = { "Meiryo UI", "Yu Gothic UI", "MS UI Gothic", "Meiryo" };
 
+juce::Typeface::Ptr japaneseTypeface (bool bold)
+{
+    for (const auto* face : japaneseFaces)
+        if (isInstalled (face))
+            return juce::Typeface::createSystemTypefaceFor (juce::Font (face, 12.0f, bold ? juce::Font::bold : juce::Font::plain));
+    return nullptr;
+}
+
+// The face of the system's default GUI font.
+juce::String latinGuiFace()
+{
+    LOGFONTW font {};
+    if (GetObjectW (GetStockObject (DEFAULT_GUI_FONT), sizeof (font), &font) == 0)
+        return {};
+    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (font.lfFaceName)));
+}
+#else
 // The framework finds only single-face font files by itself; the Japanese
 // face comes in a font collection, whose first face it can load from memory.
-juce::Typeface::Ptr loadJapaneseTypeface (const char* fileNames)
+juce::Typeface::Ptr japaneseTypeface (bool bold)
 {
     const char* const folders[] = { "/usr/share/fonts", "/usr/local/share/fonts", "~/.local/share/fonts" };
+    const char* const fileNames = bold ? "NotoSansCJK-Bold.ttc;NotoSansCJKjp-Bold.otf"
+                                       : "NotoSansCJK-Regular.ttc;NotoSansCJKjp-Regular.otf";
 
     for (const auto* folder : folders)
     {
@@ -46,9 +71,15 @@ juce::Typeface::Ptr loadJapaneseTypeface (const char* fileNames)
     return nullptr;
 }
 
+juce::String latinGuiFace()
+{
+    return "Liberation Sans";
+}
+#endif
+
 const juce::Typeface::Ptr& japaneseBoldTypeface()
 {
-    static const juce::Typeface::Ptr bold = loadJapaneseTypeface ("NotoSansCJK-Bold.ttc;NotoSansCJKjp-Bold.otf");
+    static const juce::Typeface::Ptr bold = japaneseTypeface (true);
     return bold;
 }
 
@@ -126,12 +157,14 @@ juce::Typeface::Ptr FontManager::systemGuiTypeface (const juce::String& language
 {
     if (language == ResourceLanguage::japanese)
     {
-        static const juce::Typeface::Ptr japanese = loadJapaneseTypeface ("NotoSansCJK-Regular.ttc;NotoSansCJKjp-Regular.otf");
+        static const juce::Typeface::Ptr japanese = japaneseTypeface (false);
         return japanese;
     }
 
-    if (! isInstalled (latinGuiFace))
+    const auto face = latinGuiFace();
+
+    if (! isInstalled (face))
         return nullptr;
 
-    return juce::Typeface::createSystemTypefaceFor (juce::Font (latinGuiFace, defaultSize, juce::Font::plain));
+    return juce::Typeface::createSystemTypefaceFor (juce::Font (face, defaultSize, juce::Font::plain));
 }

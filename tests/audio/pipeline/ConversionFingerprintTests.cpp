@@ -119,11 +119,21 @@ struct PathFingerprints
     uint64_t stereo;
 };
 
+#ifdef _WIN32
+// The Windows build's maths library designs the filter a few bits apart
+// (taken with MinGW-w64 under Wine).
+constexpr PathFingerprints engineFingerprints[] = {
+    { DspPath::scalar, 0xcf8fa88956bf7bffull, 0x0e2be585a2fdc655ull },
+    { DspPath::sse, 0x83cb0ddf896b7d4cull, 0x9443b56751336f08ull },
+    { DspPath::avx2, 0x0653a7fc2ccd7703ull, 0x076bc04b891069a1ull },
+};
+#else
 constexpr PathFingerprints engineFingerprints[] = {
     { DspPath::scalar, 0xabbec9f5b5126388ull, 0xa71e7d706e188ce6ull },
     { DspPath::sse, 0xa9dfd70f6a089f7full, 0x8caa789c7eaba8d7ull },
     { DspPath::avx2, 0x24214fa8252be4e0ull, 0x974a75fd9e2310baull },
 };
+#endif
 }
 
 TEST (ConversionFingerprint, EngineGivesTheSameBitsOnEveryPath)

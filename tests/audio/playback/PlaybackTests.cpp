@@ -258,10 +258,15 @@ TEST (AudioEngine, ComesUpWithoutADeviceAndRunsOn)
     EXPECT_EQ (none.openDevice(), "Error_AudioNotFoundDeviceType");
     EXPECT_EQ (none.getDevice(), nullptr);
 
-    // This machine's platform types: without a sound card nothing opens;
-    // either way the engine keeps rendering.
+    // This machine's platform types, and none of another platform's: without
+    // a sound card nothing opens; either way the engine keeps rendering.
+   #if JUCE_WINDOWS
+    const juce::StringArray platformTypes { "DirectSound", "Windows Audio" };
+   #else
+    const juce::StringArray platformTypes { "ALSA", "JACK" };
+   #endif
     AudioEngine engine (freshSettings(), AudioEngine::createPlatformDeviceTypes());
-    EXPECT_TRUE (engine.getDeviceTypeNames().contains ("ALSA"));
+    EXPECT_EQ (engine.getDeviceTypeNames(), platformTypes);
     const auto key = engine.openDevice();
     if (engine.getDevice() == nullptr)
     {
@@ -269,10 +274,10 @@ TEST (AudioEngine, ComesUpWithoutADeviceAndRunsOn)
     }
 
     // A type alone opens nothing and reports nothing.
-    EXPECT_EQ (engine.selectDeviceType ("ALSA"), "");
+    EXPECT_EQ (engine.selectDeviceType (platformTypes[0]), "");
     EXPECT_EQ (engine.getDevice(), nullptr);
     EXPECT_FALSE (engine.getSettings().useDefaultDeviceType());
-    EXPECT_EQ (engine.getSettings().getDeviceType(), "ALSA");
+    EXPECT_EQ (engine.getSettings().getDeviceType(), platformTypes[0]);
     EXPECT_FALSE (engine.getSettings().useDefaultDeviceName());
     EXPECT_EQ (engine.getSettings().getSampleRate(), 48000.0);
 

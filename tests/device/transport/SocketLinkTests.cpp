@@ -1,7 +1,7 @@
 #include "device/DeviceTestSupport.h"
 
 #include "device/transport/SocketUsbDriver.h"
-#include "device/transport/UnixSocket.h"
+#include "app/LocalSocket.h"
 #include "device/virtual/VirtualDeviceServer.h"
 
 using namespace DeviceTestSupport;
@@ -27,10 +27,10 @@ struct SocketFixture : ::testing::Test
 
 TEST_F (SocketFixture, TheDeviceIntroducesItselfAndAnswers)
 {
-    auto raw = UnixSocket::connectTo (path);
+    auto raw = LocalSocket::connectTo (path);
     ASSERT_NE (raw, nullptr);
     uint8_t descriptor[64];
-    ASSERT_EQ (raw->readExactly (descriptor, 64, 2000, [] { return true; }), UsbDriver::ReadResult::complete);
+    ASSERT_EQ (raw->readExactly (descriptor, 64, 2000, [] { return true; }), LocalSocket::ReadResult::complete);
     EXPECT_EQ (Bytes (descriptor, descriptor + 8), (Bytes { 'P', 'L', 'V', 'D', 0x56, 0x50, 0x0c, 0x01 }));
 
     // The stream carries the pipes' bytes: the inquiry in packets, the reply
@@ -38,7 +38,7 @@ TEST_F (SocketFixture, TheDeviceIntroducesItselfAndAnswers)
     const Bytes inquiry { 0x14, 0xf0, 0x7e, 0x7f, 0x17, 0x06, 0x01, 0xf7 };
     ASSERT_TRUE (raw->writeAll (inquiry.data(), inquiry.size(), 2000));
     uint8_t unit[64];
-    ASSERT_EQ (raw->readExactly (unit, 64, 2000, [] { return true; }), UsbDriver::ReadResult::complete);
+    ASSERT_EQ (raw->readExactly (unit, 64, 2000, [] { return true; }), LocalSocket::ReadResult::complete);
     EXPECT_EQ (Bytes (unit, unit + 4), (Bytes { 0x14, 0xf0, 0x7e, 0x00 }));
     raw.reset();
 

@@ -5,6 +5,7 @@
 
 namespace
 {
+constexpr int caught[] = { SIGINT, SIGTERM, SIGHUP };
 volatile std::sig_atomic_t interruptRequested = 0;
 
 extern "C" void requestInterrupt (int)
@@ -13,7 +14,13 @@ extern "C" void requestInterrupt (int)
 }
 }
 
+struct InterruptCatcher::Previous
+{
+    struct sigaction actions[std::size (caught)] {};
+};
+
 InterruptCatcher::InterruptCatcher()
+    : previous (std::make_unique<Previous>())
 {
     interruptRequested = 0;
 
@@ -22,13 +29,13 @@ InterruptCatcher::InterruptCatcher()
     sigemptyset (&action.sa_mask);
 
     for (size_t i = 0; i < std::size (caught); ++i)
-        sigaction (caught[i], &action, &previous[i]);
+        sigaction (caught[i], &action, &previous->actions[i]);
 }
 
 InterruptCatcher::~InterruptCatcher()
 {
     for (size_t i = 0; i < std::size (caught); ++i)
-        sigaction (caught[i], &previous[i], nullptr);
+        sigaction (caught[i], &previous->actions[i], nullptr);
 }
 
 bool InterruptCatcher::wasInterrupted() const

@@ -11,8 +11,13 @@
 
 extern char** environ;
 
+struct ServedDevice::Process
+{
+    pid_t pid = 0;
+};
+
 ServedDevice::ServedDevice (const juce::File& folder, const juce::StringArray& options)
-    : socket (folder.getChildFile ("device.sock"))
+    : socket (folder.getChildFile ("device.sock")), process (std::make_unique<Process>())
 {
     juce::StringArray arguments { PLOVARA_CLI_PATH, "virtual-device", "--socket", socket.getFullPathName() };
     arguments.addArray (options);
@@ -22,17 +27,27 @@ ServedDevice::ServedDevice (const juce::File& folder, const juce::StringArray& o
         argv.push_back (const_cast<char*> (argument.toRawUTF8()));
     argv.push_back (nullptr);
 
-    EXPECT_EQ (posix_spawn (&pid, PLOVARA_CLI_PATH, nullptr, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ (posix_spawn (&process->pid, PLOVARA_CLI_PATH, nullptr, nullptr, argv.data(), environ), 0);
     EXPECT_TRUE (TestSupport::dispatchUntil ([&] { return socket.exists(); }, 10000));
+}
+
+ServedDevice::~ServedDevice()
+{
+    stop();
 }
 
 void ServedDevice::stop()
 {
-    if (pid == 0)
+    if (process->pid == 0)
         return;
 
-    kill (pid, SIGTERM);
+    kill (process->pid, SIGTERM);
     int status = 0;
-    waitpid (pid, &status, 0);
-    pid = 0;
+    waitpid (process->pid, &status, 0);
+    process->pid = 0;
+}
+
+void ServedDevice::askToSaveState()
+{
+    kill (process->pid, SIGUSR1);
 }

@@ -1,4 +1,4 @@
-#include "device/transport/UnixSocket.h"
+#include "app/LocalSocket.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,7 +29,7 @@ int newSocket()
 }
 }
 
-UnixSocket::~UnixSocket()
+LocalSocket::~LocalSocket()
 {
     if (fd >= 0)
         ::close (fd);
@@ -38,7 +38,7 @@ UnixSocket::~UnixSocket()
         ::unlink (listeningPath.c_str());
 }
 
-std::unique_ptr<UnixSocket> UnixSocket::connectTo (const juce::String& path)
+std::unique_ptr<LocalSocket> LocalSocket::connectTo (const juce::String& path)
 {
     sockaddr_un address;
     const int descriptor = makeAddress (path, address) ? newSocket() : -1;
@@ -46,7 +46,7 @@ std::unique_ptr<UnixSocket> UnixSocket::connectTo (const juce::String& path)
     if (descriptor < 0)
         return nullptr;
 
-    std::unique_ptr<UnixSocket> socket (new UnixSocket (descriptor));
+    std::unique_ptr<LocalSocket> socket (new LocalSocket (descriptor));
 
     if (::connect (descriptor, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
         return nullptr;
@@ -54,7 +54,7 @@ std::unique_ptr<UnixSocket> UnixSocket::connectTo (const juce::String& path)
     return socket;
 }
 
-std::unique_ptr<UnixSocket> UnixSocket::listenAt (const juce::String& path)
+std::unique_ptr<LocalSocket> LocalSocket::listenAt (const juce::String& path)
 {
     sockaddr_un address;
     const int descriptor = makeAddress (path, address) ? newSocket() : -1;
@@ -62,21 +62,31 @@ std::unique_ptr<UnixSocket> UnixSocket::listenAt (const juce::String& path)
     if (descriptor < 0)
         return nullptr;
 
-    std::unique_ptr<UnixSocket> socket (new UnixSocket (descriptor));
+    std::unique_ptr<LocalSocket> socket (new LocalSocket (descriptor));
 
-    // Only a socket file left behind is replaced, never any other file.
+    // Only a socket of this user left behind is replaced, never any other
+    // file.
     struct stat info;
-    if (::lstat (address.sun_path, &info) == 0 && S_ISSOCK (info.st_mode))
+    if (::lstat (address.sun_path, &info) == 0)
+    {
+        if (! S_ISSOCK (info.st_mode) || info.st_uid != ::getuid())
+            return nullptr;
         ::unlink (address.sun_path);
+    }
 
-    if (::bind (descriptor, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
+    // Only this user may connect.
+    const auto oldMask = ::umask (0077);
+    const bool bound = ::bind (descriptor, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+    ::umask (oldMask);
+
+    if (! bound)
         return nullptr;
 
     socket->listeningPath = address.sun_path;
     return ::listen (descriptor, 4) == 0 ? std::move (socket) : nullptr;
 }
 
-bool UnixSocket::waitFor (short events, int waitMs) const
+bool LocalSocket::waitFor (short events, int waitMs) const
 {
     pollfd entry { fd, events, 0 };
 
@@ -91,16 +101,16 @@ bool UnixSocket::waitFor (short events, int waitMs) const
     }
 }
 
-std::unique_ptr<UnixSocket> UnixSocket::accept (int waitMs)
+std::unique_ptr<LocalSocket> LocalSocket::accept (int waitMs)
 {
     if (! waitFor (POLLIN, waitMs))
         return nullptr;
 
     const int client = ::accept4 (fd, nullptr, nullptr, SOCK_CLOEXEC);
-    return client >= 0 ? std::unique_ptr<UnixSocket> (new UnixSocket (client)) : nullptr;
+    return client >= 0 ? std::unique_ptr<LocalSocket> (new LocalSocket (client)) : nullptr;
 }
 
-int UnixSocket::readSome (void* dest, size_t count, int waitMs)
+int LocalSocket::readSome (void* dest, size_t count, int waitMs)
 {
     if (! waitFor (POLLIN, waitMs))
         return 0;
@@ -116,28 +126,7 @@ int UnixSocket::readSome (void* dest, size_t count, int waitMs)
     }
 }
 
-UsbDriver::ReadResult UnixSocket::readExactly (void* dest, size_t count, int waitMs, const UsbDriver::StopRequest& stopRequested)
-{
-    auto* out = static_cast<uint8_t*> (dest);
-    size_t got = 0;
-
-    while (got < count)
-    {
-        const int n = readSome (out + got, count - got, waitMs);
-
-        if (n == 0 && got == 0)
-            return UsbDriver::ReadResult::nothing;
-
-        if (n < 0 || (n == 0 && stopRequested()))
-            return UsbDriver::ReadResult::failed;
-
-        got += (size_t) n;
-    }
-
-    return UsbDriver::ReadResult::complete;
-}
-
-bool UnixSocket::writeAll (const void* bytes, size_t count, int timeoutMs)
+bool LocalSocket::writeAll (const void* bytes, size_t count, int timeoutMs)
 {
     const auto* data = static_cast<const uint8_t*> (bytes);
 
@@ -160,7 +149,7 @@ bool UnixSocket::writeAll (const void* bytes, size_t count, int timeoutMs)
     return true;
 }
 
-void UnixSocket::shutdown()
+void LocalSocket::shutdown()
 {
     ::shutdown (fd, SHUT_RDWR);
 }

@@ -1,0 +1,7 @@
+#include "gui/main/WindowManagerAtoms.h"
+
+namespace WindowManagerAtoms
+{
+// Windows has no X server and no atoms to make.
+void ensureExist() {}
+}
