@@ -22,7 +22,12 @@ namespace UserFolders
 {
 juce::File getSettingsFolder()
 {
-    auto folder = applicationDataFolder().getChildFile ("Tavir").getChildFile ("Plovara Editor");
+    // The variable serves where the user's folders cannot be moved by the
+    // environment (Windows asks the system for them).
+    const auto named = juce::SystemStats::getEnvironmentVariable ("PLOVARA_SETTINGS_FOLDER", {});
+    auto folder = juce::File::isAbsolutePath (named)
+                      ? juce::File (named)
+                      : applicationDataFolder().getChildFile ("Tavir").getChildFile ("Plovara Editor");
     folder.createDirectory();
     return folder;
 }

@@ -6,7 +6,8 @@
 namespace UserFolders
 {
     // The user's application-data folder joined with "Tavir" and
-    // "Plovara Editor"; created when missing, each time it is asked for.
+    // "Plovara Editor", or the folder the variable PLOVARA_SETTINGS_FOLDER
+    // names; created when missing, each time it is asked for.
     juce::File getSettingsFolder();
 
     // Tests and the command-line tool may point the program at another

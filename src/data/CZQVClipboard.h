@@ -2,6 +2,7 @@
 
 #include "app/CZQVSingleton.h"
 #include "data/Clipboard.h"
+#include "data/MemoryClipboard.h"
 
 #include <map>
 #include <mutex>
@@ -20,12 +21,12 @@ public:
     bool holds (const juce::String& format) const override;
 
 private:
-    mutable std::mutex lock;
    #ifdef _WIN32
     // The system's number of each format, registered on first use.
     unsigned int formatNumber (const juce::String& format) const;
+    mutable std::mutex lock;
     mutable std::map<juce::String, unsigned int> formatNumbers;
    #else
-    std::map<juce::String, juce::MemoryBlock> formats;
+    MemoryClipboard own;
    #endif
 };

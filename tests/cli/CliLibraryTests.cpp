@@ -6,21 +6,26 @@
 
 namespace
 {
-// The tool over the small collection, with an index of the test's own: the
-// settings folder lies in a home of the test.
+// The tool over the small collection, with an index of the test's own in a
+// settings folder of the test.
 struct CliLibraryTest : ::testing::Test
 {
     LibraryTestCollection collection;
-    juce::File home = collection.temp.folder.getChildFile ("home");
+    juce::File settings = collection.temp.folder.getChildFile ("settings");
+    TestSupport::ScopedEnvironmentVariable settingsFolder { "PLOVARA_SETTINGS_FOLDER",
+                                                            settings.getFullPathName().toRawUTF8() };
 
     CliResult run (const juce::StringArray& arguments)
     {
-        return runCli (arguments, collection.folder, "HOME=" + home.getFullPathName().quoted ('\''));
+        return runCli (arguments, collection.folder);
     }
 
+    // A file of the collection, then the place inside it (":KEY", ":B:KEY",
+    // ":P4").
     juce::String place (const juce::String& relative) const
     {
-        return collection.folder.getFullPathName() + "/" + relative;
+        return collection.folder.getChildFile (relative.upToFirstOccurrenceOf (":", false, false)).getFullPathName()
+             + relative.fromFirstOccurrenceOf (":", true, false);
     }
 
     // The places, one a line.
@@ -49,7 +54,7 @@ TEST_F (CliLibraryTest, AddScanSearchDuplicatesAndWhereOverAFolder)
     const auto added = run ({ "library", "add", ".", "--json" });
     ASSERT_EQ (added.exitCode, 0) << added.err;
     EXPECT_EQ (added.json()["folder"].toString(), collection.folder.getFullPathName());
-    EXPECT_TRUE (home.getChildFile (".config/Tavir/Plovara Editor/Library.sqlite").existsAsFile());
+    EXPECT_TRUE (settings.getChildFile ("Library.sqlite").existsAsFile());
     EXPECT_FALSE ((bool) run ({ "library", "add", ".", "--json" }).json()["changed"]);
 
     // The damaged bank file is listed as such; the scan goes on.

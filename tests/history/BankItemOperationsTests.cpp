@@ -1,7 +1,7 @@
 #include "history/HistoryTestSupport.h"
 #include "support/ScriptedMessageBoxes.h"
 
-#include "data/CZQVClipboard.h"
+#include "data/MemoryClipboard.h"
 #include "history/BankItemOperations.h"
 
 #include <thread>
@@ -21,9 +21,6 @@ struct LockedClipboard : Clipboard
 
 struct BankItemOperationsTest : HistoryFixture
 {
-    // The clipboard lives as long as the test holds it.
-    ~BankItemOperationsTest() override { CZQVClipboard::releaseInstance(); }
-
     Bytes clipboardBytes (const juce::String& format) const
     {
         juce::MemoryBlock block;
@@ -42,7 +39,9 @@ struct BankItemOperationsTest : HistoryFixture
 
     ScriptedMessageBoxes boxes;
     ScopedMessageBoxes installedBoxes { boxes };
-    CZQVClipboard& clipboard = *CZQVClipboard::getInstance();
+    // The test's own: the system's clipboard (on Windows) is shared with
+    // the tests that run beside this one.
+    MemoryClipboard clipboard;
     BankItemOperations operations { center, history, clipboard };
 };
 }

@@ -15,8 +15,14 @@ struct LibraryIndexTest : ::testing::Test
 
     LibraryScanner::Result scan (const LibraryScanner::ProgressCallback& progress = [] (double, const juce::String&) {})
     {
+        return scanInto (index, progress);
+    }
+
+    static LibraryScanner::Result scanInto (LibraryIndex& target, const LibraryScanner::ProgressCallback& progress
+                                                                      = [] (double, const juce::String&) {})
+    {
         std::atomic<bool> cancel { false };
-        return LibraryScanner (index).scan (progress, cancel);
+        return LibraryScanner (target).scan (progress, cancel);
     }
 
     std::vector<LibraryIndex::Found> search (const juce::String& text, int kind = -1)
@@ -258,19 +264,27 @@ TEST_F (LibraryIndexTest, ADatabaseOfANewerVersionIsRefusedAndLeftAsItIs)
 
 TEST_F (LibraryIndexTest, ADamagedDatabaseIsSetAsideAndBuiltAnewWithItsFolders)
 {
-    scan();
-    index.getDatabase().execute ("PRAGMA wal_checkpoint(TRUNCATE)");
-    const auto pageSize = index.getDatabase().queryInteger ("PRAGMA page_size");
+    // An index of its own, closed before it is damaged: an index file that
+    // is open cannot be written by another on every system.
+    const auto damagedFile = collection.temp.folder.getChildFile ("damaged.sqlite");
+    juce::int64 pageSize = 0;
+    {
+        LibraryIndex damaged (damagedFile);
+        damaged.addFolder (collection.folder);
+        scanInto (damaged);
+        damaged.getDatabase().execute ("PRAGMA wal_checkpoint(TRUNCATE)");
+        pageSize = damaged.getDatabase().queryInteger ("PRAGMA page_size");
+    }
 
     // Garbage over the pages after the schema: the folder list survives.
     {
-        juce::FileOutputStream out (indexFile);
+        juce::FileOutputStream out (damagedFile);
         ASSERT_TRUE (out.setPosition (pageSize * 2));
         out.writeRepeatedByte (0x5A, (size_t) pageSize * 3);
     }
-    LibraryIndex rebuilt (indexFile);
+    LibraryIndex rebuilt (damagedFile);
     EXPECT_TRUE (rebuilt.wasRebuilt());
-    EXPECT_TRUE (juce::File (indexFile.getFullPathName() + LibraryIndex::damagedSuffix).existsAsFile());
+    EXPECT_TRUE (juce::File (damagedFile.getFullPathName() + LibraryIndex::damagedSuffix).existsAsFile());
     EXPECT_EQ (rebuilt.getFolders(), juce::StringArray ({ collection.folder.getFullPathName() }));
     EXPECT_TRUE (rebuilt.getFiles().empty());
 
