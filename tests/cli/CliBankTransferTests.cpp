@@ -2,7 +2,6 @@
 
 #include "cli/CliRunner.h"
 #include "cli/ServedDevice.h"
-#include "device/virtual/VirtualPlovaraState.h"
 
 #ifndef _WIN32
  #include <csignal>
@@ -18,20 +17,6 @@ using namespace BankTransferTestSupport;
 
 namespace
 {
-// The state file of an emulated device whose eight banks all differ.
-void writeDistinctState (const juce::File& file)
-{
-    TestSupport::ScopedBufferIds bufferIds;
-    TestSupport::ScopedUserFolders folders;
-    VirtualPlovara device;
-
-    for (int b = 0; b < VirtualPlovara::numBanks; ++b)
-        device.setBank (b, deviceBank (b + 10));
-
-    device.setGlobalData ({ 0x46, 0x00, 0x02, 0x11, 0x00, 0x1a, 1, 2, 3 });
-    ASSERT_TRUE (VirtualPlovaraState::saveToFile (device, file));
-}
-
 juce::MemoryBlock contentsOf (const juce::File& file)
 {
     juce::MemoryBlock block;
@@ -43,7 +28,7 @@ juce::MemoryBlock contentsOf (const juce::File& file)
 TEST (CliBankTransfers, ABackupOfOneDeviceRestoresIntoAnotherByteForByte)
 {
     TestSupport::TemporaryFolder temp;
-    writeDistinctState (temp.folder.getChildFile ("source.plvr_all"));
+    writeDistinctDeviceState (temp.folder.getChildFile ("source.plvr_all"));
 
     auto result = runCli ({ "--device", "virtual", "--virtual-state", "source.plvr_all", "receive-all", "backup.plvr_all", "--json" },
                           temp.folder);
@@ -70,7 +55,7 @@ TEST (CliBankTransfers, ABackupOfOneDeviceRestoresIntoAnotherByteForByte)
 TEST (CliBankTransfers, OneBankAndThePatternsGoBothWays)
 {
     TestSupport::TemporaryFolder temp;
-    writeDistinctState (temp.folder.getChildFile ("device.plvr_all"));
+    writeDistinctDeviceState (temp.folder.getChildFile ("device.plvr_all"));
     const juce::StringArray device { "--device", "virtual", "--virtual-state", "device.plvr_all" };
     auto withDevice = [&] (const juce::StringArray& arguments)
     {
@@ -125,7 +110,7 @@ TEST (CliBankTransfers, UsageErrorsAndFailuresLeaveNoOutput)
 TEST (CliBankTransfers, CtrlCOrAnEndRequestCancelsAReceiveWhichThenWritesNothing)
 {
     TestSupport::TemporaryFolder temp;
-    writeDistinctState (temp.folder.getChildFile ("device.plvr_all"));
+    writeDistinctDeviceState (temp.folder.getChildFile ("device.plvr_all"));
     // Slow replies: a receive of all banks would take half a minute.
     ServedDevice served (temp.folder, { "--state", temp.folder.getChildFile ("device.plvr_all").getFullPathName(), "--reply-delay", "20" });
 
@@ -155,7 +140,7 @@ TEST (CliBankTransfers, CtrlCOrAnEndRequestCancelsAReceiveWhichThenWritesNothing
 TEST (CliBankTransfers, ABackupCutShortIsRefusedAndTheDeviceKeepsItsMemory)
 {
     TestSupport::TemporaryFolder temp;
-    writeDistinctState (temp.folder.getChildFile ("device.plvr_all"));
+    writeDistinctDeviceState (temp.folder.getChildFile ("device.plvr_all"));
     ServedDevice served (temp.folder, { "--state", temp.folder.getChildFile ("device.plvr_all").getFullPathName() });
 
     ASSERT_EQ (runCli ({ "--device", served.deviceOption(), "receive-all", "backup.plvr_all" }, temp.folder).exitCode, 0);

@@ -2,30 +2,16 @@
 
 #include "cli/CliRunner.h"
 #include "cli/ServedDevice.h"
-#include "device/virtual/VirtualPlovaraState.h"
 
 using namespace BankTransferTestSupport;
 
 namespace
 {
-// An emulated device whose eight banks all differ, kept in a state file.
-void writeDistinctState (const juce::File& file)
-{
-    TestSupport::ScopedBufferIds bufferIds;
-    TestSupport::ScopedUserFolders folders;
-    VirtualPlovara device;
-
-    for (int b = 0; b < VirtualPlovara::numBanks; ++b)
-        device.setBank (b, deviceBank (b + 10));
-
-    ASSERT_TRUE (VirtualPlovaraState::saveToFile (device, file));
-}
-
 struct CliDiff : ::testing::Test
 {
     CliDiff()
     {
-        writeDistinctState (temp.folder.getChildFile ("device.plvr_all"));
+        writeDistinctDeviceState (temp.folder.getChildFile ("device.plvr_all"));
     }
 
     CliResult run (const juce::StringArray& arguments)

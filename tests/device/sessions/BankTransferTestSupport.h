@@ -8,6 +8,7 @@
 #include "data/SequenceData.h"
 #include "data/SwapFolder.h"
 #include "device/sessions/UsbSession.h"
+#include "device/virtual/VirtualPlovaraState.h"
 
 #include <atomic>
 #include <cstring>
@@ -63,6 +64,21 @@ namespace BankTransferTestSupport
             bank.patterns[(size_t) k] = pattern.getBlock();
         }
         return bank;
+    }
+
+    // The state file of an emulated device whose eight banks all differ
+    // (seeds 10 to 17), with global data of its own.
+    inline void writeDistinctDeviceState (const juce::File& file)
+    {
+        TestSupport::ScopedBufferIds bufferIds;
+        TestSupport::ScopedUserFolders folders;
+        VirtualPlovara device;
+
+        for (int b = 0; b < VirtualPlovara::numBanks; ++b)
+            device.setBank (b, deviceBank (b + 10));
+
+        device.setGlobalData ({ 0x46, 0x00, 0x02, 0x11, 0x00, 0x1a, 1, 2, 3 });
+        ASSERT_TRUE (VirtualPlovaraState::saveToFile (device, file));
     }
 
     // The messages that the program wrote, decoded (bulk data keeps only
